@@ -126,11 +126,16 @@ bool IFxBase::SerializeParams(KIT_HeapBuf& chunk) const {
   bool ok = true;
   for (int i = 0; ok && i < NParams(); ++i) {
     const IParam* param = GetParam(i);
-    ORVANE_TRACE("%d %s %f", i, param->GetNameForHost(), param->Value());
+    const double value = ValueToSerialize(i);
+    ORVANE_TRACE("%d %s %f", i, param->GetNameForHost(), value);
     if (!param->ReadOnly())
-      ok = ChunkPutDouble(chunk, param->Value());
+      ok = ChunkPutDouble(chunk, value);
   }
   return Commit(chunk, before, ok);
+}
+
+double IFxBase::ValueToSerialize(int idx) const {
+  return mValuesToSerialize ? mValuesToSerialize[idx] : GetParam(idx)->Value();
 }
 
 bool IFxBase::SerializeState(KIT_HeapBuf& chunk) {

@@ -77,6 +77,26 @@ protected:
   // bytes are left the parameter gets 0.0 (clamped) and the position becomes -1; later
   // parameters keep their values. Runs no change hook.
   int UnserializeParamBlock(const KIT_HeapBuf& chunk, int pos);
+  // The value the parameter block stores for parameter idx: the parameter's own, or, while a
+  // half has lent SerializeParams other values (ValuesToSerialize), that one.
+  double ValueToSerialize(int idx) const;
+
+  // Lends SerializeParams one value per parameter, in parameter order, for the life of the
+  // object: a processor saving while its audio thread runs writes the values of that thread's
+  // last block through the same SerializeState as ever, without reading parameters the audio
+  // thread may be writing.
+  class ValuesToSerialize {
+  public:
+    ValuesToSerialize(IFxBase& base, const double* values) : mBase(base) {
+      mBase.mValuesToSerialize = values;
+    }
+    ~ValuesToSerialize() { mBase.mValuesToSerialize = nullptr; }
+    ValuesToSerialize(const ValuesToSerialize&) = delete;
+    ValuesToSerialize& operator=(const ValuesToSerialize&) = delete;
+
+  private:
+    IFxBase& mBase;
+  };
 
   KIT_PtrList<IParam> mParams{4096};
   bool mIsInst;
@@ -92,4 +112,7 @@ protected:
   int32_t mLatency;
   int32_t mAPI;
   int32_t mHost = -1;
+
+private:
+  const double* mValuesToSerialize = nullptr;
 };

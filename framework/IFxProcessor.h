@@ -159,7 +159,6 @@ private:
   void ApplyState(const ProcessorState& state);
   void HandOffState(const ProcessorState& state);
   bool SerializeProcessorState(KIT_HeapBuf& chunk);
-  bool SerializeValues(KIT_HeapBuf& chunk, bool bypassed, const double* values);
   // messages
   void SendMidiToController();
   void SendSysExToController();

@@ -9,27 +9,24 @@
 
 // While a restored state waits for the audio thread, it is what the processor's state is;
 // otherwise, while processing, the values of the audio thread's last block; while inactive the
-// parameters themselves, which then no other thread touches.
+// parameters themselves, which then no other thread touches. Every case goes through the
+// virtual SerializeState, so a plug-in that adds to its state adds to it on every road.
 template <class T> bool IFxProcessor<T>::SerializeProcessorState(KIT_HeapBuf& chunk) {
   if (!mActive.load(std::memory_order_acquire))
     return InitChunkWithFxVer(chunk) && SerializeBypass(chunk) && SerializeState(chunk);
-  if (mPendingState.load(std::memory_order_acquire) != kNoPendingState)
-    return SerializeValues(chunk, mPendingBypassed, mPendingValues.data());
-  std::vector<double> values(static_cast<size_t>(NParams()));
   bool bypassed = false;
-  mSnapshot.Read(&bypassed, values.data());
-  return SerializeValues(chunk, bypassed, values.data());
-}
-
-template <class T>
-bool IFxProcessor<T>::SerializeValues(KIT_HeapBuf& chunk, bool bypassed, const double* values) {
-  bool ok = InitChunkWithFxVer(chunk) && ChunkPutInt32(chunk, bypassed ? 1 : 0) &&
-            ChunkPutInt32(chunk, GetEffectVersion(false));
-  for (int i = 0; ok && i < NParams(); ++i) {
-    if (!GetParam(i)->ReadOnly())
-      ok = ChunkPutDouble(chunk, values[i]);
+  std::vector<double> snapshot;
+  const double* values = mPendingValues.data();
+  if (mPendingState.load(std::memory_order_acquire) != kNoPendingState) {
+    bypassed = mPendingBypassed;
+  } else {
+    snapshot.resize(static_cast<size_t>(NParams()));
+    mSnapshot.Read(&bypassed, snapshot.data());
+    values = snapshot.data();
   }
-  return ok;
+  const ValuesToSerialize lent(*this, values);
+  return InitChunkWithFxVer(chunk) && ChunkPutInt32(chunk, bypassed ? 1 : 0) &&
+         SerializeState(chunk);
 }
 
 template <class T> tresult PLUGIN_API IFxProcessor<T>::getState(IBStream* stream) {

@@ -19,6 +19,11 @@ Steinberg::FUnknown* BareProcessor::Create(void*) {
   return static_cast<Steinberg::Vst::IAudioProcessor*>(new BareProcessor());
 }
 
+bool BareProcessor::SerializeState(KIT_HeapBuf& chunk) {
+  return IFxProcessor<double>::SerializeState(chunk) &&
+         (stateExtra.empty() || chunk.Append(stateExtra.data(), int(stateExtra.size())));
+}
+
 void BareProcessor::OnParamChange(int idx, int offset) {
   if (idx < 0 || idx >= kNumParams)
     return;

@@ -20,6 +20,8 @@ public:
   void ProcessDoubleReplacing(double** inputs, double** outputs, int nFrames) override;
   void ProcessMidiMsg(IMidiMsg* msg) override;
   void ProcessSysEx(ISysEx* sysex) override;
+  // The parameters, then stateExtra: a plug-in may keep more than its parameters in its state.
+  bool SerializeState(KIT_HeapBuf& chunk) override;
 
   // What tests look at after a block (read on the thread that processed).
   int hookCalls[kNumParams] = {};
@@ -28,6 +30,8 @@ public:
   IMidiMsg lastMidi;
   int midiCount = 0;
   int sysExCount = 0;
+  // What SerializeState appends after the parameter block; nothing unless a test sets it.
+  std::vector<uint8_t> stateExtra;
 
 private:
   void UpdateFactor();

@@ -103,6 +103,42 @@ TEST(StateHandOff, ConcurrentRestoresAreSeenWhole) {
   EXPECT_EQ(mixed.load(), 0);
 }
 
+// A plug-in that keeps more than its parameters in its state adds it on every road of
+// getState: inactive, while processing (the values of the last block) and with a restored
+// state still waiting for the audio thread. Each gives the bytes that an inactive processor
+// holding the same values writes.
+TEST(StateHandOff, EveryRoadOfGetStateGoesThroughThePluginsOwnSerializeState) {
+  const std::vector<uint8_t> extra = {0xA5, 0x5A, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
+  auto stateOfInactive = [&](double gain, bool bypassed) {
+    auto* other = new bare::BareProcessor;
+    other->stateExtra = extra;
+    other->GetParam(bare::kGain)->Set(gain);
+    auto bytes = GetState(*other);
+    other->release();
+    // The stream's length word, the framework header, then the bypass word.
+    bytes.at(12) = bypassed ? 1 : 0;
+    return bytes;
+  };
+
+  Rig rig;
+  rig.processor->stateExtra = extra;
+  EXPECT_EQ(GetState(*rig.processor), stateOfInactive(0.0, false));
+
+  rig.Activate(kSample32, 64);
+  int32 index = 0;
+  rig.inChanges.addParameterData(bare::kGain, index)
+      ->addPoint(0, rig.processor->GetParam(bare::kGain)->ToNormalized(6.0), index);
+  index = 0;
+  rig.inChanges.addParameterData(0x10000, index)->addPoint(0, 1.0, index);
+  rig.Process(64);
+  EXPECT_EQ(GetState(*rig.processor), stateOfInactive(6.0, true));
+
+  ASSERT_EQ(SetState(*rig.processor, stateOfInactive(-3.0, false)), kResultOk);
+  EXPECT_EQ(GetState(*rig.processor), stateOfInactive(-3.0, false));
+  rig.Process(64);
+  EXPECT_EQ(GetState(*rig.processor), stateOfInactive(-3.0, false));
+}
+
 TEST(ProcessingSetup, KeepsTheBypassAndIsRefusedWhileActive) {
   Rig rig;
   rig.Activate(kSample32, 64);
