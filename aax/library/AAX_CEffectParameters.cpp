@@ -172,8 +172,9 @@ void AAX_CEffectParameters::ReleaseHostObjects() {
 
 AAX_Result AAX_CEffectParameters::Initialize(IACFUnknown* host) {
   return AAX_CatchAll([&]() -> AAX_Result {
+    // Initialised before: undone first (a subclass undoes its own part), then made anew.
     if (mController || mAutomationDelegate || mTransport)
-      ReleaseHostObjects(); // initialised before: start from scratch
+      Uninitialize();
     mController = std::make_unique<AAX_VController>(host);
     mAutomationDelegate = std::make_unique<AAX_VAutomationDelegate>(host);
     mTransport = std::make_unique<AAX_VTransport>(host);
