@@ -235,6 +235,27 @@ void AAXWrapper_Parameters::MapParameter(ParamID paramID, const std::string& aax
   mParamIDToIndex[paramID] = index;
 }
 
+// A parameter starts with the value the controller holds, set before the host's automation
+// is attached so that it applies at once: a fresh instance's defaults, or the state an
+// instance initialised again (or restored before its first initialisation) already has.
+void AAXWrapper_Parameters::RegisterWithControllerValue(AAX_IParameter* parameter,
+                                                        ParamID paramID) {
+  parameter->SetNormalizedValue(mController->getParamNormalized(paramID));
+  Parameters().AddParameter(parameter);
+}
+
+// The controller's bypass parameter, which the master bypass stands for.
+std::optional<AAXWrapper_Parameters::ParamID> AAXWrapper_Parameters::ControllerBypassID() const {
+  const int32 count = mController->getParameterCount();
+  for (int32 i = 0; i < count; ++i) {
+    ParameterInfo info{};
+    if (mController->getParameterInfo(i, info) == kResultOk &&
+        (info.flags & ParameterInfo::kIsBypass))
+      return info.id;
+  }
+  return std::nullopt;
+}
+
 // The switch reads as what the plug-in does: "on" while it processes, "bypass" while bypassed.
 void AAXWrapper_Parameters::AddMasterBypassParameter() {
   auto* bypass = new AAX_CParameter<bool>(
@@ -243,7 +264,10 @@ void AAXWrapper_Parameters::AddMasterBypassParameter() {
   bypass->SetNumberOfSteps(2);
   bypass->SetType(AAX_eParameterType_Discrete);
   mMasterBypass = bypass;
-  Parameters().AddParameter(bypass);
+  if (const std::optional<ParamID> bypassID = ControllerBypassID())
+    RegisterWithControllerValue(bypass, *bypassID);
+  else
+    Parameters().AddParameter(bypass);
 }
 
 void AAXWrapper_Parameters::AddParameterFor(const ParameterInfo& info, const std::string& aaxID) {
@@ -265,7 +289,7 @@ void AAXWrapper_Parameters::AddParameterFor(const ParameterInfo& info, const std
         AAX_CStringDisplayDelegate<int>(texts), automatable, int(plainDefault));
     parameter->SetNumberOfSteps(steps + 1);
     parameter->SetType(AAX_eParameterType_Discrete);
-    Parameters().AddParameter(parameter);
+    RegisterWithControllerValue(parameter, info.id);
     return;
   }
   if (info.id > kHighestAAXParamID)
@@ -275,7 +299,7 @@ void AAXWrapper_Parameters::AddParameterFor(const ParameterInfo& info, const std
       AAXWrapperDisplayDelegate<double>(mController, info.id), automatable, plainDefault);
   parameter->SetNumberOfSteps(kContinuousSteps);
   parameter->SetType(AAX_eParameterType_Continuous);
-  Parameters().AddParameter(parameter);
+  RegisterWithControllerValue(parameter, info.id);
 }
 
 // What the host's controller tells about the instance; EffectInit reads it before it makes
@@ -312,11 +336,26 @@ AAX_Result AAXWrapper_Parameters::EffectInit() {
     return hostResult;
   const AAX_Result result = BuildInstance(setup);
   if (result != AAX_SUCCESS)
-    UndoEffectInit();
+    TearDownInstance();
   return result;
 }
 
+AAX_Result AAXWrapper_Parameters::Uninitialize() {
+  return AAX_CatchAll([&] {
+    TearDownInstance();
+    return AAX_CEffectParameters::Uninitialize();
+  });
+}
+
 AAX_Result AAXWrapper_Parameters::BuildInstance(const HostSetup& setup) {
+  // The parameters show the halves' state. The controller follows the processor's first, as at
+  // creation (it need not have heard of every value the host gave the processor); then the
+  // host's changes the processor has not taken yet (an instance initialised again before its
+  // next block), which are newer than its state.
+  const std::vector<std::pair<ParamID, ParamValue>> untaken = TakeHostChanges();
+  CopyProcessorStateToController();
+  for (const auto& [paramID, value] : untaken)
+    mController->setParamNormalized(paramID, value);
   AAX_CString bypassID;
   GetMasterBypassParameter(&bypassID);
   mMasterBypassID = bypassID.StdString();
@@ -347,6 +386,8 @@ AAX_Result AAXWrapper_Parameters::BuildInstance(const HostSetup& setup) {
   mHostToController.Resize(ids);
   mInputChanges.setMaxParameters(int32(ids.size()));
   mOutputChanges.setMaxParameters(int32(ids.size()));
+  for (const auto& [paramID, value] : untaken)
+    mHostToProcessor.Add(paramID, value); // they reach the processor in its first block
 
   if (!SetBusArrangementsFromHost(setup.inputStem, setup.outputStem))
     return AAX_ERROR_UNIMPLEMENTED;
@@ -356,20 +397,28 @@ AAX_Result AAXWrapper_Parameters::BuildInstance(const HostSetup& setup) {
   return AAX_SUCCESS;
 }
 
-// A failed initialisation leaves the object as it was made: no parameters, no maps, the
-// processor inactive; render calls then write silence.
-void AAXWrapper_Parameters::UndoEffectInit() {
+// Back to the object as Init left it, after a failed initialisation or before the host
+// initialises it again: no parameters, no maps, the processor stopped and inactive, so that it
+// may be set up anew; render calls meanwhile write silence. The halves keep their state, host
+// changes the processor has not taken yet stay queued for it, and what waits for the
+// controller is delivered.
+void AAXWrapper_Parameters::TearDownInstance() {
   StopProcessing();
+  DeliverToController();
   Parameters().RemoveAllParameters();
   mMasterBypass = nullptr;
   mMasterBypassID.reset();
+  mCurrentGesture.reset();
   mParamIDToAAXID.clear();
   mAAXIDToParamID.clear();
   mParamIDToIndex.clear();
+  mActiveInputs = 0;
+  mActiveOutputs = 0;
   mInputEvents = nullptr;
   mOutputEvents = nullptr;
   mMidiInputEnabled = false;
   mMidiOutputEnabled = false;
+  mTransport = nullptr;
 }
 
 // The processor answers kResultFalse for an arrangement it cannot take and keeps its own
@@ -446,6 +495,22 @@ bool AAXWrapper_Parameters::IndexFromAAXID(AAX_CParamID id, int32& index) const 
 }
 
 void AAXWrapper_Parameters::onTimer(Timer*) {
+  DeliverToController();
+}
+
+// Only while the processor is inactive: the audio thread reads this queue while it runs.
+std::vector<std::pair<AAXWrapper_Parameters::ParamID, AAXWrapper_Parameters::ParamValue>>
+AAXWrapper_Parameters::TakeHostChanges() {
+  std::vector<std::pair<ParamID, ParamValue>> changes;
+  ParamID id = 0;
+  ParamValue value = 0.0;
+  while (mHostToProcessor.Next(id, value))
+    changes.emplace_back(id, value);
+  return changes;
+}
+
+// The processor's output values, then the host's, in queue order.
+void AAXWrapper_Parameters::DeliverToController() {
   if (!mController)
     return;
   ParamID id = 0;

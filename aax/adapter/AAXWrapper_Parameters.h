@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Steinberg {
@@ -79,6 +80,9 @@ public:
   AAX_Result SetChunk(AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk) override;
   AAX_Result CompareActiveChunk(const AAX_SPlugInChunk* chunk, AAX_CBoolean* equal) const override;
   AAX_Result EffectInit() override;
+  // Undoes EffectInit before the base gives the host's objects back, so that the host may
+  // initialise the instance again.
+  AAX_Result Uninitialize() override;
 
   // ---- audio thread ----
   // One AAX render call of this instance: exactly one VST 3 process call.
@@ -119,12 +123,16 @@ private:
   void CopyProcessorStateToController();
   void BuildMidiControllerMap();
   void MapParameter(ParamID paramID, const std::string& aaxID, Steinberg::int32 index);
+  std::optional<ParamID> ControllerBypassID() const;
   void AddMasterBypassParameter();
   void AddParameterFor(const Steinberg::Vst::ParameterInfo& info, const std::string& aaxID);
+  void RegisterWithControllerValue(AAX_IParameter* parameter, ParamID paramID);
   struct HostSetup;
   AAX_Result ReadHostSetup(HostSetup& setup);
   AAX_Result BuildInstance(const HostSetup& setup);
-  void UndoEffectInit();
+  void TearDownInstance();
+  void DeliverToController();
+  std::vector<std::pair<ParamID, ParamValue>> TakeHostChanges();
   bool SetBusArrangementsFromHost(uint32_t inputStem, uint32_t outputStem);
   bool SetupProcessing(float sampleRate);
   bool PrepareBuses();

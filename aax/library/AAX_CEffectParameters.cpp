@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -51,6 +52,93 @@ AAX_Result ActOnParameter(AAX_CParamRegistry& registry, AAX_CParamID id, Act act
     return AAX_SUCCESS;
   });
 }
+
+// A parameter's value in the type of the first typed getter that answers, tried in the order
+// float, int32, bool, double, string: the type the default chunk stores it under. Nothing
+// (monostate) for a parameter that answers none of them.
+using TypedValue = std::variant<std::monostate, float, int32_t, bool, double, AAX_CString>;
+
+TypedValue ReadTypedValue(const AAX_IParameter& parameter) {
+  if (float value = 0; parameter.GetValueAsFloat(&value))
+    return value;
+  if (int32_t value = 0; parameter.GetValueAsInt32(&value))
+    return value;
+  if (bool value = false; parameter.GetValueAsBool(&value))
+    return value;
+  if (double value = 0; parameter.GetValueAsDouble(&value))
+    return value;
+  if (AAX_CString value; parameter.GetValueAsString(&value))
+    return value;
+  return std::monostate{};
+}
+
+template <class... Cases> struct Overloaded : Cases... { using Cases::operator()...; };
+template <class... Cases> Overloaded(Cases...) -> Overloaded<Cases...>;
+
+// Appends the value under id: floats and doubles as doubles, int32s and bools as int32s.
+void StoreTypedValue(AAX_CChunkDataParser& parser, const char* id, const TypedValue& value) {
+  std::visit(Overloaded{[](std::monostate) {}, [&](float v) { parser.AddDouble(id, v); },
+                        [&](int32_t v) { parser.AddInt32(id, v); },
+                        [&](bool v) { parser.AddInt32(id, v ? 1 : 0); },
+                        [&](double v) { parser.AddDouble(id, v); },
+                        [&](const AAX_CString& v) { parser.AddString(id, v); }},
+             value);
+}
+
+// Sets the parameter to the value the parser stores for it in the type of current (the
+// parameter's own); a parameter without such a stored value keeps its own.
+void ApplyStoredValue(AAX_CChunkDataParser& parser, AAX_IParameter& parameter,
+                      const TypedValue& current) {
+  const char* id = parameter.Identifier();
+  double storedDouble = 0;
+  int32_t storedInt = 0;
+  AAX_CString storedString;
+  std::visit(Overloaded{[](std::monostate) {},
+                        [&](float) {
+                          if (parser.FindDouble(id, &storedDouble))
+                            parameter.SetValueWithFloat(float(storedDouble));
+                        },
+                        [&](int32_t) {
+                          if (parser.FindInt32(id, &storedInt))
+                            parameter.SetValueWithInt32(storedInt);
+                        },
+                        [&](bool) {
+                          if (parser.FindInt32(id, &storedInt))
+                            parameter.SetValueWithBool(storedInt != 0);
+                        },
+                        [&](double) {
+                          if (parser.FindDouble(id, &storedDouble))
+                            parameter.SetValueWithDouble(storedDouble);
+                        },
+                        [&](const AAX_CString&) {
+                          if (parser.FindString(id, &storedString))
+                            parameter.SetValueWithString(storedString);
+                        }},
+             current);
+}
+
+// Values compare exactly: the chunk stores each value in its own type (floats as doubles,
+// which hold them exactly), so a chunk made from the current state matches it bit for bit.
+// A value stored under another type, or missing, does not match; a parameter of no storable
+// type is not part of the chunk.
+bool MatchesStoredValue(AAX_CChunkDataParser& parser, const char* id, const TypedValue& current) {
+  double storedDouble = 0;
+  int32_t storedInt = 0;
+  AAX_CString storedString;
+  return std::visit(
+      Overloaded{
+          [](std::monostate) { return true; },
+          [&](float v) {
+            return parser.FindDouble(id, &storedDouble) && storedDouble == double(v);
+          },
+          [&](int32_t v) { return parser.FindInt32(id, &storedInt) && storedInt == v; },
+          [&](bool v) { return parser.FindInt32(id, &storedInt) && (storedInt != 0) == v; },
+          [&](double v) { return parser.FindDouble(id, &storedDouble) && storedDouble == v; },
+          [&](const AAX_CString& v) {
+            return parser.FindString(id, &storedString) && storedString == v;
+          }},
+      current);
+}
 } // namespace
 
 AAX_CEffectParameters::AAX_CEffectParameters() = default;
@@ -84,8 +172,9 @@ void AAX_CEffectParameters::ReleaseHostObjects() {
 
 AAX_Result AAX_CEffectParameters::Initialize(IACFUnknown* host) {
   return AAX_CatchAll([&]() -> AAX_Result {
+    // Initialised before: undone first (a subclass undoes its own part), then made anew.
     if (mController || mAutomationDelegate || mTransport)
-      ReleaseHostObjects(); // initialised before: start from scratch
+      Uninitialize();
     mController = std::make_unique<AAX_VController>(host);
     mAutomationDelegate = std::make_unique<AAX_VAutomationDelegate>(host);
     mTransport = std::make_unique<AAX_VTransport>(host);
@@ -414,23 +503,8 @@ void AAX_CEffectParameters::BuildChunkData() const {
   for (int32_t i = 0; i < mParameterManager.NumParameters(); ++i) {
     const AAX_IParameter* parameter = mParameterManager.GetParameterByIndex(i);
     const char* id = parameter->Identifier();
-    if (IsChunkExcluded(id))
-      continue;
-    float floatValue = 0;
-    int32_t intValue = 0;
-    bool boolValue = false;
-    double doubleValue = 0;
-    AAX_CString stringValue;
-    if (parameter->GetValueAsFloat(&floatValue))
-      mChunkParser.AddDouble(id, floatValue);
-    else if (parameter->GetValueAsInt32(&intValue))
-      mChunkParser.AddInt32(id, intValue);
-    else if (parameter->GetValueAsBool(&boolValue))
-      mChunkParser.AddInt32(id, boolValue ? 1 : 0);
-    else if (parameter->GetValueAsDouble(&doubleValue))
-      mChunkParser.AddDouble(id, doubleValue);
-    else if (parameter->GetValueAsString(&stringValue))
-      mChunkParser.AddString(id, stringValue);
+    if (!IsChunkExcluded(id))
+      StoreTypedValue(mChunkParser, id, ReadTypedValue(*parameter));
   }
 }
 
@@ -480,59 +554,15 @@ AAX_Result AAX_CEffectParameters::SetChunk(AAX_CTypeID chunkID, const AAX_SPlugI
       return loaded; // a damaged chunk changes nothing
     for (int32_t i = 0; i < mParameterManager.NumParameters(); ++i) {
       AAX_IParameter* parameter = mParameterManager.GetParameterByIndex(i);
-      const char* id = parameter->Identifier();
-      if (IsChunkExcluded(id))
-        continue;
-      float floatValue = 0;
-      int32_t intValue = 0;
-      bool boolValue = false;
-      double doubleValue = 0;
-      AAX_CString stringValue;
-      if (parameter->GetValueAsFloat(&floatValue)) {
-        if (mChunkParser.FindDouble(id, &doubleValue))
-          parameter->SetValueWithFloat(float(doubleValue));
-      } else if (parameter->GetValueAsInt32(&intValue)) {
-        if (mChunkParser.FindInt32(id, &intValue))
-          parameter->SetValueWithInt32(intValue);
-      } else if (parameter->GetValueAsBool(&boolValue)) {
-        if (mChunkParser.FindInt32(id, &intValue))
-          parameter->SetValueWithBool(intValue != 0);
-      } else if (parameter->GetValueAsDouble(&doubleValue)) {
-        if (mChunkParser.FindDouble(id, &doubleValue))
-          parameter->SetValueWithDouble(doubleValue);
-      } else if (parameter->GetValueAsString(&stringValue)) {
-        if (mChunkParser.FindString(id, &stringValue))
-          parameter->SetValueWithString(stringValue);
-      }
+      if (!IsChunkExcluded(parameter->Identifier()))
+        ApplyStoredValue(mChunkParser, *parameter, ReadTypedValue(*parameter));
     }
     return AAX_SUCCESS;
   });
 }
 
-// Values compare exactly: the chunk stores each value in its own type (floats as doubles,
-// which hold them exactly), so a chunk made from the current state matches it bit for bit.
-// A value stored under another type, or missing, does not match.
 bool AAX_CEffectParameters::ParameterMatchesChunk(const AAX_IParameter& parameter) const {
-  const char* id = parameter.Identifier();
-  float floatValue = 0;
-  int32_t intValue = 0;
-  bool boolValue = false;
-  double doubleValue = 0;
-  AAX_CString stringValue;
-  double storedDouble = 0;
-  int32_t storedInt = 0;
-  AAX_CString storedString;
-  if (parameter.GetValueAsFloat(&floatValue))
-    return mChunkParser.FindDouble(id, &storedDouble) && storedDouble == double(floatValue);
-  if (parameter.GetValueAsInt32(&intValue))
-    return mChunkParser.FindInt32(id, &storedInt) && storedInt == intValue;
-  if (parameter.GetValueAsBool(&boolValue))
-    return mChunkParser.FindInt32(id, &storedInt) && (storedInt != 0) == boolValue;
-  if (parameter.GetValueAsDouble(&doubleValue))
-    return mChunkParser.FindDouble(id, &storedDouble) && storedDouble == doubleValue;
-  if (parameter.GetValueAsString(&stringValue))
-    return mChunkParser.FindString(id, &storedString) && storedString == stringValue;
-  return true; // a parameter of no storable type is not part of the chunk
+  return MatchesStoredValue(mChunkParser, parameter.Identifier(), ReadTypedValue(parameter));
 }
 
 AAX_Result AAX_CEffectParameters::CompareActiveChunk(const AAX_SPlugInChunk* chunk,

@@ -247,3 +247,70 @@ TEST_F(InProcess, AHostThatCannotDescribeTheInstanceGetsAFailure) {
 }
 
 } // namespace
+
+namespace {
+
+// Between Uninitialize and the next Initialize the instance has nothing the host could reach:
+// no parameters, no maps, silence for render calls. Initialised again it has them all anew,
+// and the roads through them work: edits from the editor reach the host's automation, the
+// host's changes reach the processor.
+TEST_F(InProcess, UninitializeLeavesNothingAndInitializeMakesItAllAgain) {
+  Make();
+  const AAX_CProcessProc render = effect->components[1]->processProcs[0].proc;
+  aaxhost::FakeInstanceBlock block(wrapper, 2, 2, 64, 48000.0f, nullptr);
+  block.Input(0)[0] = 0.25f;
+  aaxhost::RenderInstances(render, {&block});
+  ASSERT_NE(block.Output(0)[0], 0.0f);
+
+  ASSERT_EQ(wrapper->Uninitialize(), AAX_SUCCESS);
+  int32_t count = -1;
+  EXPECT_EQ(wrapper->GetNumberOfParameters(&count), AAX_SUCCESS);
+  EXPECT_EQ(count, 0);
+  Steinberg::int32 index = -1;
+  EXPECT_FALSE(wrapper->IndexFromAAXID("8", index));
+  EXPECT_FALSE(wrapper->IndexFromAAXID("", index));
+  EXPECT_EQ(wrapper->UpdateParameterNormalizedValue("1", 0.5, 0), AAX_ERROR_UNKNOWN_PARAMETER);
+  aaxhost::RenderInstances(render, {&block});
+  for (int c = 0; c < 2; ++c)
+    for (int n = 0; n < 64; ++n)
+      ASSERT_EQ(block.Output(c)[n], 0.0f) << c << " " << n;
+
+  ASSERT_EQ(wrapper->Initialize(&host), AAX_SUCCESS);
+  EXPECT_EQ(wrapper->GetNumberOfParameters(&count), AAX_SUCCESS);
+  EXPECT_EQ(count, 10);
+  ASSERT_TRUE(wrapper->IndexFromAAXID("8", index));
+  EXPECT_EQ(index, 8);
+  host.log.Clear();
+  wrapper->beginEdit(3);
+  wrapper->performEdit(3, 0.5);
+  wrapper->endEdit(3);
+  EXPECT_EQ(host.log.Matching("Automation.PostSetValueRequest"),
+            std::vector<std::string>{"Automation.PostSetValueRequest(3, 0.5)"});
+  ASSERT_EQ(wrapper->UpdateParameterNormalizedValue("3", 0.5, 0), AAX_SUCCESS);
+  ASSERT_EQ(wrapper->UpdateParameterNormalizedValue("", 1.0, 0), AAX_SUCCESS);
+  aaxhost::RenderInstances(render, {&block});
+  auto* processor = dynamic_cast<IFxProcessor<double>*>(wrapper->AudioProcessor());
+  ASSERT_NE(processor, nullptr);
+  EXPECT_DOUBLE_EQ(processor->GetParam(3)->GetNormalized(), 0.5);
+  EXPECT_TRUE(processor->GetBypassed());
+}
+
+// A host may try again after a refused initialisation, on the same object.
+TEST_F(InProcess, ARefusedInitializeCanBeRetried) {
+  host.controller.sampleRate = 0.0f;
+  host.controller.inputStemFormat = host.controller.outputStemFormat = 0x00010002;
+  instance = std::make_unique<aaxhost::FakeEffectInstance>(host, *effect);
+  ASSERT_EQ(instance->InitializeResult(), AAX_ERROR_UNIMPLEMENTED);
+  host.controller.sampleRate = 48000.0f;
+  AAX_IACFEffectParameters& retried = *instance->Parameters();
+  ASSERT_EQ(retried.Initialize(&host), AAX_SUCCESS);
+  int32_t count = -1;
+  EXPECT_EQ(retried.GetNumberOfParameters(&count), AAX_SUCCESS);
+  EXPECT_EQ(count, 10);
+  aaxhost::FakeInstanceBlock block(&retried, 2, 2, 64, 48000.0f, nullptr);
+  block.Input(0)[0] = 0.25f;
+  aaxhost::RenderInstances(effect->components[1]->processProcs[0].proc, {&block});
+  EXPECT_NE(block.Output(0)[0], 0.0f);
+}
+
+} // namespace

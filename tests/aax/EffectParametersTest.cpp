@@ -7,6 +7,7 @@
 #include "aax/library/AAXWrapperTaperDelegate.h"
 #include "aax/library/AAX_CBinaryDisplayDelegate.h"
 #include "aax/library/AAX_CBinaryTaperDelegate.h"
+#include "aax/library/AAX_CChunkDataParser.h"
 #include "aax/library/AAX_CEffectParameters.h"
 #include "aax/library/AAX_CLinearTaperDelegate.h"
 #include "aax/library/AAX_CParameter.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -475,6 +477,167 @@ TEST(EffectParametersExceptions, NoExceptionReachesTheHost) {
   ThrowingTaper::armed = false;
   effect->InternalRelease();
   EXPECT_EQ(host.OutstandingReferences(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A parameter that answers the typed getters and setters a test chooses (the library's own
+// parameters answer one type each), so that the order in which the default chunk tries the
+// types shows. Each type answers a value of its own; the setters only record their call.
+class ManyTypedParameter : public AAX_CParameter<int> {
+public:
+  enum Answers { kFloat = 1, kInt32 = 2, kBool = 4, kDouble = 8, kString = 16, kAll = 31 };
+
+  ManyTypedParameter(int answers)
+      : AAX_CParameter<int>("p", AAX_CString("P"), AAX_CLinearTaperDelegate<int, 1>(0, 10),
+                            AAX_CStringDisplayDelegate<int>({}), true, 7),
+        mAnswers(answers) {}
+
+  bool GetValueAsFloat(float* v) const override { return Answer(kFloat, v, 0.25f); }
+  bool GetValueAsInt32(int32_t* v) const override { return Answer(kInt32, v, 7); }
+  bool GetValueAsBool(bool* v) const override { return Answer(kBool, v, true); }
+  bool GetValueAsDouble(double* v) const override { return Answer(kDouble, v, 0.75); }
+  bool GetValueAsString(AAX_IString* v) const override {
+    if (!(mAnswers & kString))
+      return false;
+    v->Set("seven");
+    return true;
+  }
+  bool SetValueWithFloat(float v) override { return Record(kFloat, "float", v); }
+  bool SetValueWithInt32(int32_t v) override { return Record(kInt32, "int32", v); }
+  bool SetValueWithBool(bool v) override { return Record(kBool, "bool", v); }
+  bool SetValueWithDouble(double v) override { return Record(kDouble, "double", v); }
+  bool SetValueWithString(const AAX_IString& v) override {
+    if (!(mAnswers & kString))
+      return false;
+    sets.push_back(std::string("string ") + v.Get());
+    return true;
+  }
+
+  Calls sets;
+
+private:
+  template <class T> bool Answer(int type, T* out, T value) const {
+    if (!(mAnswers & type))
+      return false;
+    *out = value;
+    return true;
+  }
+  template <class T> bool Record(int type, const char* name, T value) {
+    if (!(mAnswers & type))
+      return false;
+    std::ostringstream text;
+    text << name << " " << value;
+    sets.push_back(text.str());
+    return true;
+  }
+
+  int mAnswers;
+};
+
+class ManyTypedEffect : public AAX_CEffectParameters {
+public:
+  explicit ManyTypedEffect(int answers) : parameter(new ManyTypedParameter(answers)) {}
+  AAX_Result EffectInit() override {
+    Parameters().AddParameter(parameter);
+    return AAX_SUCCESS;
+  }
+  ManyTypedParameter* parameter; // owned by the registry
+};
+
+constexpr AAX_CTypeID kElck = AAX_FourCC('e', 'l', 'c', 'k');
+
+// A default chunk holding what parser holds.
+FakeChunkRecord RecordOf(const AAX_CChunkDataParser& parser) {
+  FakeChunkRecord record{uint32_t(parser.GetChunkDataSize())};
+  record.Get()->fChunkID = kElck;
+  EXPECT_EQ(parser.GetChunkData(record.Get()), AAX_SUCCESS);
+  return record;
+}
+
+// The effect, initialised on a host without automation, released at the end of the test.
+struct ManyTypedSession {
+  explicit ManyTypedSession(int answers) : effect(new ManyTypedEffect(answers)) {
+    effect->InternalAddRef();
+    host.Withhold(IID_AutomationDelegate);
+    EXPECT_EQ(effect->Initialize(&host), AAX_SUCCESS);
+  }
+  ~ManyTypedSession() { effect->InternalRelease(); }
+  FakeAAXHost host;
+  ManyTypedEffect* effect;
+};
+
+// The first getter that answers, in the order float, int32, bool, double, string, decides
+// how the value is stored: floats and doubles as "d_", int32s and bools as "l_".
+TEST(DefaultChunkTypes, TheFirstTypedGetterThatAnswersDecidesTheStoredValue) {
+  using P = ManyTypedParameter;
+  const struct {
+    int answers;
+    const char* expected; // tag and value of the stored element; empty when none is stored
+  } cases[] = {
+      {P::kAll, "d 0.25"},
+      {P::kInt32 | P::kBool | P::kDouble | P::kString, "l 7"},
+      {P::kBool | P::kDouble | P::kString, "l 1"},
+      {P::kDouble | P::kString, "d 0.75"},
+      {P::kString, "r seven"},
+      {0, ""},
+  };
+  for (const auto& c : cases) {
+    ManyTypedSession session(c.answers);
+    int32_t size = 0;
+    ASSERT_EQ(session.effect->GetChunkSize(kElck, &size), AAX_SUCCESS);
+    FakeChunkRecord record{uint32_t(size)};
+    ASSERT_EQ(session.effect->GetChunk(kElck, record.Get()), AAX_SUCCESS);
+    AAX_CChunkDataParser stored;
+    ASSERT_EQ(stored.LoadChunk(record.Get()), AAX_SUCCESS);
+    double d = 0;
+    int32_t l = 0;
+    AAX_CString r;
+    std::ostringstream found;
+    if (stored.FindDouble("p", &d))
+      found << "d " << d;
+    else if (stored.FindInt32("p", &l))
+      found << "l " << l;
+    else if (stored.FindString("p", &r))
+      found << "r " << r.Get();
+    EXPECT_EQ(found.str(), c.expected) << c.answers;
+  }
+}
+
+// Restoring and comparing read the stored value in the parameter's own type, the one it is
+// stored under: a stored value of another type is neither applied nor equal.
+TEST(DefaultChunkTypes, RestoreAndCompareUseTheParametersOwnType) {
+  using P = ManyTypedParameter;
+  AAX_CChunkDataParser asDouble, asInt, asString;
+  asDouble.AddDouble("p", 0.25);
+  asInt.AddInt32("p", 1);
+  asString.AddString("p", AAX_CString("seven"));
+  const struct {
+    int answers;
+    const AAX_CChunkDataParser& chunk;
+    Calls sets;
+    bool equal;
+  } cases[] = {
+      {P::kAll, asDouble, {"float 0.25"}, true},
+      {P::kAll, asInt, {}, false},
+      {P::kInt32 | P::kBool, asInt, {"int32 1"}, false},
+      {P::kBool | P::kDouble, asInt, {"bool 1"}, true},
+      {P::kBool | P::kDouble, asDouble, {}, false},
+      {P::kDouble | P::kString, asDouble, {"double 0.25"}, false},
+      {P::kString, asString, {"string seven"}, true},
+      {P::kString, asDouble, {}, false},
+  };
+  for (const auto& c : cases) {
+    ManyTypedSession session(c.answers);
+    FakeChunkRecord record = RecordOf(c.chunk);
+    AAX_CBoolean equal = !c.equal;
+    EXPECT_EQ(session.effect->CompareActiveChunk(record.Get(), &equal), AAX_SUCCESS);
+    EXPECT_EQ(bool(equal), c.equal) << c.answers;
+    EXPECT_EQ(session.effect->SetChunk(kElck, record.Get()), AAX_SUCCESS);
+    EXPECT_EQ(session.effect->parameter->sets, c.sets) << c.answers;
+  }
 }
 
 } // namespace
