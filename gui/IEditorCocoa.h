@@ -13,7 +13,7 @@ class IEditorMac;
 class IParam;
 class IPopupMenu;
 struct IRECT;
-class IText;
+struct IText;
 
 class IEditorCocoa : public NSView,
                      public NSActionTarget,
