@@ -66,7 +66,7 @@ Vst2WrapperExt* Vst2WrapperExt::create(IPluginFactory* factory, const TUID proce
     return nullptr;
   }
   // Preset 0 is the starting program. The host does not hold the effect yet, so the values
-  // reach the processor's queue but no host notification is sent.
+  // wait for the processor's first block but no host notification is sent.
   if (wrapper->mFxController)
     wrapper->mFxController->RestorePreset(0);
   wrapper->syncHostValuesFromController();
@@ -99,7 +99,7 @@ void Vst2WrapperExt::setProgram(VstInt32 program) {
     return;
   const ParamValue value = ParamValue(program) / steps;
   mController->setParamNormalized(mProgramParameterID, value);
-  queueChangeToProcessor(mProgramParameterID, value, 0);
+  queueChangeToProcessor(mProgramParameterID, value);
 }
 
 VstInt32 Vst2WrapperExt::getVendorVersion() {

@@ -1,102 +1,11 @@
 // The wrapper and the bare plug-in in one process, so that the controller can be watched
 // and driven directly: the transfer timer on the run loop pumped by the host's idle calls,
 // the controller's edit gestures turned into host calls, and the direct program road.
-#include "tests/bareplugin/BarePluginIDs.h"
-#include "tests/bareplugin/BareProcessor.h"
-
-#include "framework/IFxController.h"
-#include "sdk/macos/runloop/RunLoop.h"
-#include "vst2/Vst2WrapperExt.h"
-
-#include <gtest/gtest.h>
-
-#include <vector>
-
-extern "C" Steinberg::IPluginFactory* GetPluginFactory();
+#include "tests/vst2/bare/ExtInProcessFixture.h"
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-
-namespace {
-
-struct Call {
-  VstInt32 opcode;
-  VstInt32 index;
-  float opt;
-};
-std::vector<Call> gCalls;
-VstTimeInfo gTime{};
-bool gHasTime = false;
-
-VstIntPtr VSTCALLBACK recordingHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*,
-                                    float opt) {
-  gCalls.push_back({opcode, index, opt});
-  if (opcode == audioMasterGetTime)
-    return gHasTime ? reinterpret_cast<VstIntPtr>(&gTime) : 0;
-  return opcode == audioMasterVersion ? kVstVersion : 0;
-}
-
-std::vector<VstInt32> editCalls() {
-  std::vector<VstInt32> result;
-  for (const Call& c : gCalls)
-    if (c.opcode == audioMasterBeginEdit || c.opcode == audioMasterAutomate ||
-        c.opcode == audioMasterEndEdit)
-      result.push_back(c.opcode);
-  return result;
-}
-
-class ExtInProcess : public ::testing::Test {
-protected:
-  void SetUp() override {
-    gCalls.clear();
-    gHasTime = false;
-    orvane::RunLoop::instance().setClock(clock.clock());
-    factory = GetPluginFactory();
-    IComponent* processor = nullptr;
-    ASSERT_EQ(factory->createInstance(bare::kProcessorUID.toTUID(), IComponent::iid,
-                                      reinterpret_cast<void**>(&processor)),
-              kResultOk);
-    ASSERT_EQ(factory->createInstance(bare::kControllerUID.toTUID(), IEditController::iid,
-                                      reinterpret_cast<void**>(&controller)),
-              kResultOk);
-    controller->addRef(); // the test's own, to watch it
-    processor->addRef();
-    processorObject = processor;
-    bareProcessor = dynamic_cast<bare::BareProcessor*>(processor);
-    ASSERT_TRUE(bareProcessor);
-    wrapper = new Vst2WrapperExt(processor, controller, recordingHost, bare::kProcessorUID.toTUID(),
-                                 bare::kUniqueID, factory);
-    ASSERT_TRUE(wrapper->init());
-    effect = wrapper->getAeffect();
-    fx = dynamic_cast<IFxController*>(controller);
-    ASSERT_TRUE(fx);
-  }
-  void TearDown() override {
-    if (effect)
-      effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.f);
-    if (controller)
-      controller->release();
-    if (processorObject)
-      processorObject->release();
-    if (factory)
-      factory->release();
-    orvane::RunLoop::instance().setClock({});
-  }
-  VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0) {
-    return effect->dispatcher(effect, opcode, index, value, nullptr, 0.f);
-  }
-
-  orvane::ManualClock clock{1000};
-  IPluginFactory* factory = nullptr;
-  IEditController* controller = nullptr;
-  IFxController* fx = nullptr;
-  IComponent* processorObject = nullptr;
-  bare::BareProcessor* bareProcessor = nullptr;
-  Vst2WrapperExt* wrapper = nullptr;
-  AEffect* effect = nullptr;
-};
-
-} // namespace
+using namespace extinprocess;
 
 TEST_F(ExtInProcess, HostValuesReachTheControllerOnTheIdlePumpedTimer) {
   const double before = controller->getParamNormalized(bare::kGain);
@@ -165,20 +74,6 @@ TEST_F(ExtInProcess, ProgramRoadCallsGuardTheStepCount) {
 }
 
 namespace {
-
-struct Block {
-  std::vector<float> in[2], out[2];
-  float* inputs[2];
-  float* outputs[2];
-  explicit Block(int frames) {
-    for (int c = 0; c < 2; ++c) {
-      in[c].assign(size_t(frames), 0.f);
-      out[c].assign(size_t(frames), 0.f);
-      inputs[c] = in[c].data();
-      outputs[c] = out[c].data();
-    }
-  }
-};
 
 VstMidiEvent midiEvent(VstInt32 delta, uint8_t status, uint8_t d1, uint8_t d2) {
   VstMidiEvent e{};

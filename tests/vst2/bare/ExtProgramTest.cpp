@@ -47,3 +47,12 @@ TEST_F(BareVst2, ProgramsOutsideTheListAreRefused) {
   }
   EXPECT_TRUE(plugin->log().editSequence().empty());
 }
+
+// Bypass, the program parameter and the read-only meter have values inside the face too, but
+// the host reads only the exported parameters.
+TEST_F(BareVst2, IndicesPastTheExportedParametersReadNothing) {
+  plugin->setProgram(1);
+  ASSERT_EQ(plugin->dispatch(effSetBypass, 0, 1), 1);
+  for (VstInt32 index : {kExportedParams, kExportedParams + 1, kExportedParams + 2})
+    EXPECT_EQ(plugin->parameter(index), 0.f) << index;
+}

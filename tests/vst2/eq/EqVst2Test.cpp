@@ -1,10 +1,12 @@
 // OrvaneEQ as a VST 2.4 effect through the VST 2.4 test host: its record, its parameters as
 // the VST 3 controller presents them, its nine programs against the generated factory preset
-// blobs, program and bank chunks byte for byte, and processing equal to the VST 3 road.
+// blobs, program and bank chunks byte for byte, processing equal to the VST 3 road, and any
+// number of program changes leaving the processor on the last one.
 #include "Projects/eq/OrvaneEQCids.h"
 #include "Projects/eq/OrvaneEQFactoryPresets.h"
 #include "tests/hosts/vst2/Vst2Plugin.h"
 #include "tests/hosts/vst3/Plugin.h"
+#include "tests/vst2/RenderBlocks.h"
 
 #include "public.sdk/source/vst/utility/stringconvert.h"
 
@@ -284,3 +286,61 @@ TEST(OrvaneEQVst2, ProcessingEqualsTheVst3RoadInBothPrecisions) {
   EXPECT_EQ(d2, d3);
   EXPECT_NE(f2[300], 0.f);
 }
+
+namespace {
+
+// Far more program changes than the processor could be sent one by one between two blocks:
+// each edits all 13 parameters and the program parameter.
+constexpr int kManyPrograms = 300;
+constexpr int kFrames = 256;
+
+enum class Moment { kSuspended, kBetweenBlocks };
+
+// Where the many program changes come: the same host calls on both instances around them.
+void beforeChanges(Vst2Plugin& plugin, Moment moment) {
+  plugin.resume();
+  vst2render::renderBlocks<float>(plugin, kFrames, 2, signal<float>);
+  if (moment == Moment::kSuspended)
+    plugin.suspend();
+}
+
+std::vector<std::vector<float>> afterChanges(Vst2Plugin& plugin, Moment moment) {
+  if (moment == Moment::kSuspended)
+    plugin.resume();
+  return vst2render::renderBlocks<float>(plugin, kFrames, 4, signal<float>);
+}
+
+class ManyEqPrograms : public ::testing::TestWithParam<Moment> {};
+
+} // namespace
+
+// The reference selects the last program once; the other instance runs through all eight
+// factory presets over and over before it. Both must then sound the same and show the same
+// program to the host: the processor took the latest value of every parameter.
+TEST_P(ManyEqPrograms, LeaveTheProcessorOnTheLastProgram) {
+  const int last = 1 + (kManyPrograms - 1) % 8;
+  auto reference = load();
+  auto plugin = load();
+  ASSERT_TRUE(reference && plugin);
+  beforeChanges(*reference, GetParam());
+  beforeChanges(*plugin, GetParam());
+  reference->setProgram(last);
+  for (int k = 0; k < kManyPrograms; ++k)
+    plugin->setProgram(1 + k % 8);
+  ASSERT_EQ(plugin->program(), last);
+
+  const auto expected = afterChanges(*reference, GetParam());
+  const auto heard = afterChanges(*plugin, GetParam());
+  EXPECT_EQ(heard, expected);
+  EXPECT_NE(expected[0][kFrames], 0.f);
+  EXPECT_EQ(plugin->chunk(true), reference->chunk(true));
+  for (int i = 0; i < kParams; ++i)
+    EXPECT_EQ(plugin->parameter(i), reference->parameter(i)) << "parameter " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(OrvaneEQVst2, ManyEqPrograms,
+                         ::testing::Values(Moment::kSuspended, Moment::kBetweenBlocks),
+                         [](const ::testing::TestParamInfo<Moment>& info) {
+                           return std::string(info.param == Moment::kSuspended ? "Suspended"
+                                                                               : "BetweenBlocks");
+                         });

@@ -536,10 +536,6 @@ tresult PLUGIN_API Vst2Wrapper::beginEdit(ParamID id) {
 
 tresult PLUGIN_API Vst2Wrapper::performEdit(ParamID id, ParamValue valueNormalized) {
   queueChangeToProcessor(id, valueNormalized);
-  if (id == mBypassParameterID && mBypassSlot >= 0) {
-    mHostValues.setFromController(mBypassSlot, float(valueNormalized));
-    return kResultOk;
-  }
   if (id == mProgramParameterID && mProgramParameterStepCount > 0) {
     const int32 program = int32(valueNormalized * mProgramParameterStepCount + 0.5);
     if (program >= 0 && program < numPrograms)
@@ -547,10 +543,7 @@ tresult PLUGIN_API Vst2Wrapper::performEdit(ParamID id, ParamValue valueNormaliz
     return kResultOk;
   }
   const int32 index = vst2IndexOf(id);
-  if (index < 0)
-    return kResultOk;
-  mHostValues.setFromController(index, float(valueNormalized));
-  if (hostHoldsEffect())
+  if (index >= 0 && hostHoldsEffect())
     callHost(audioMasterAutomate, index, 0, nullptr, float(valueNormalized));
   return kResultOk;
 }
@@ -616,16 +609,13 @@ void Vst2Wrapper::transferHostChangesToController() {
   int32 offset;
   while (mOutputTransfer.getNextChange(id, value, offset))
     mController->setParamNormalized(id, value);
-  float hostValue;
-  for (int32 i = 0; i < int32(mParameterIDs.size()); ++i)
-    if (mHostValues.takeForController(i, hostValue))
-      mController->setParamNormalized(mParameterIDs[size_t(i)], hostValue);
-  if (mBypassSlot >= 0 && mHostValues.takeForController(mBypassSlot, hostValue))
-    mController->setParamNormalized(mBypassParameterID, hostValue);
+  for (int32 slot = 0; slot < mParameterValues.size(); ++slot)
+    if (mParameterValues.takeForController(slot, value))
+      mController->setParamNormalized(mSlotIDs[size_t(slot)], value);
 }
 
-void Vst2Wrapper::queueChangeToProcessor(ParamID id, ParamValue value, int32 sampleOffset) {
-  mInputTransfer.addChange(id, value, sampleOffset);
+void Vst2Wrapper::queueChangeToProcessor(ParamID id, ParamValue value) {
+  mParameterValues.setFromController(slotOf(id), value);
 }
 
 } // namespace Vst

@@ -5,8 +5,9 @@
 // - parameters: every controller parameter except bypass, program-change and read-only
 //   ones becomes a VST 2.4 parameter, in the controller's order; the host's values reach the
 //   processor at the next block and the controller on the main thread (50 ms transfer timer,
-//   pumped by the host's idle calls); the controller's edit gestures become
-//   audioMasterBeginEdit / audioMasterAutomate / audioMasterEndEdit;
+//   pumped by the host's idle calls); the controller's changes (edits, programs, chunks) reach
+//   the processor at the next block, the latest value of each parameter; its edit gestures
+//   become audioMasterBeginEdit / audioMasterAutomate / audioMasterEndEdit;
 // - programs: the controller's program list, selected through its program-change parameter;
 // - processing: processReplacing and processDoubleReplacing through the processor, with the
 //   parameter changes and MIDI events of the block and the host's time information;
@@ -151,12 +152,17 @@ protected:
   // ---- roads shared with subclasses ----
   // Moves every host value the controller has not seen yet into it (main thread).
   void transferHostChangesToController();
-  // Queues a change for the processor's next block (main thread).
-  void queueChangeToProcessor(ParamID id, ParamValue value, int32 sampleOffset = 0);
+  // A change the controller made, for the processor's next block (main thread): the
+  // processor takes the latest value of each parameter at the start of a block, at sample
+  // offset 0 (a change made between blocks belongs to no point inside one). IDs that are not
+  // controller parameters are not passed on.
+  void queueChangeToProcessor(ParamID id, ParamValue value);
   // Reads every exported parameter's value back from the controller.
   void syncHostValuesFromController();
   // The VST 2.4 index of a controller parameter, or -1.
   int32 vst2IndexOf(ParamID id) const;
+  // The slot of a controller parameter, or -1.
+  int32 slotOf(ParamID id) const;
   // Whether the host may be called: only once it holds the effect.
   bool hostHoldsEffect() const { return mHostHoldsEffect.load(std::memory_order_acquire); }
   void noteHostCall() { mHostHoldsEffect.store(true, std::memory_order_release); }
@@ -168,6 +174,7 @@ protected:
   void syncControllerWithProcessorState();
   bool setupBuses();
   void setupParameters();
+  void setupSlots(const std::vector<ParamID>& unexported);
   void refreshParameterInfos();
   void setupPrograms();
   void setupMidiMapping();
@@ -178,7 +185,7 @@ protected:
   // ---- processing helpers (vst2wrapperprocess.cpp) ----
   template <class Sample>
   void processBlock(Sample** inputs, Sample** outputs, int32 frames, int32 symbolicSampleSize);
-  void collectHostChangesForProcessor();
+  void collectChangesForProcessor();
   void readTimeInfo();
   void addMidiEvent(const VstMidiEvent& midi);
   void addSysexEvent(const VstMidiSysexEvent& sysex);
@@ -202,11 +209,15 @@ protected:
   char mName[kVstMaxEffectNameLen + 1] = {};
   char mSubCategories[128] = {};
 
-  // Parameters: VST 2.4 index -> controller ID and back; the host's values; special IDs.
+  // Parameters: VST 2.4 index -> controller ID; every controller parameter's slot and back;
+  // the latest values; special IDs.
   std::vector<ParamID> mParameterIDs;
   std::vector<ParameterInfo> mParameterInfos; // titles and units, refreshed when they change
-  std::map<ParamID, int32> mParameterIndices;
-  Vst2ParameterSlots mHostValues;
+  // Slots: the exported parameters at their VST 2.4 index, then bypass, then every other
+  // controller parameter (program change, read-only ones) that the controller may edit.
+  std::vector<ParamID> mSlotIDs;
+  std::map<ParamID, int32> mSlotIndices;
+  Vst2ParameterSlots mParameterValues;
   int32 mBypassSlot = -1; // slot after the exported ones, when there is a bypass
   ParamID mBypassParameterID = kNoParamId;
   ParamID mProgramParameterID = kNoParamId;
@@ -218,8 +229,7 @@ protected:
   // Programs.
   ProgramListID mProgramListID = kNoProgramListId;
 
-  // Changes to the processor (main thread -> audio thread) and from it (audio -> main).
-  ParameterChangeTransfer mInputTransfer;
+  // Changes from the processor (audio thread -> main thread); those to it are the slots.
   ParameterChangeTransfer mOutputTransfer;
   ParameterChanges mInputChanges;
   ParameterChanges mOutputChanges;

@@ -24,7 +24,7 @@ std::string utf8(const String128 text) {
 void Vst2Wrapper::setupParameters() {
   mParameterIDs.clear();
   mParameterInfos.clear();
-  mParameterIndices.clear();
+  std::vector<ParamID> unexported;
   const int32 count = mController ? mController->getParameterCount() : 0;
   for (int32 i = 0; i < count; ++i) {
     ParameterInfo info{};
@@ -36,31 +36,49 @@ void Vst2Wrapper::setupParameters() {
         mProgramParameterIdx = i;
         mProgramParameterStepCount = info.stepCount;
       }
+      unexported.push_back(info.id);
       continue;
     }
     if (info.flags & ParameterInfo::kIsBypass) {
       if (mBypassParameterID == kNoParamId)
         mBypassParameterID = info.id;
+      else
+        unexported.push_back(info.id);
       continue;
     }
-    if (info.flags & ParameterInfo::kIsReadOnly)
+    if (info.flags & ParameterInfo::kIsReadOnly) {
+      unexported.push_back(info.id);
       continue;
-    mParameterIndices[info.id] = int32(mParameterIDs.size());
+    }
     mParameterIDs.push_back(info.id);
     mParameterInfos.push_back(info);
   }
   const int32 exported = int32(mParameterIDs.size());
   mBypassSlot = mBypassParameterID != kNoParamId ? exported : -1;
-  mHostValues.resize(exported + (mBypassSlot >= 0 ? 1 : 0));
+  setupSlots(unexported);
   setNumParams(exported);
   syncHostValuesFromController();
 
-  // Room for a change of every controller parameter, several times over, in each direction.
+  // Room for a change of every controller parameter, several times over, from the processor.
   const int32 queued = (count + 2) * 4 < 1024 ? 1024 : (count + 2) * 4;
-  mInputTransfer.setMaxParameters(queued);
   mOutputTransfer.setMaxParameters(queued);
   mInputChanges.setMaxParameters(count + 2);
   mOutputChanges.setMaxParameters(count + 2);
+}
+
+// One slot per controller parameter: the exported ones at their VST 2.4 index, bypass next,
+// the others after them. Each ID gets one slot, so a block takes one value per parameter.
+void Vst2Wrapper::setupSlots(const std::vector<ParamID>& unexported) {
+  mSlotIDs = mParameterIDs;
+  if (mBypassSlot >= 0)
+    mSlotIDs.push_back(mBypassParameterID);
+  mSlotIndices.clear();
+  for (int32 slot = 0; slot < int32(mSlotIDs.size()); ++slot)
+    mSlotIndices.emplace(mSlotIDs[size_t(slot)], slot);
+  for (ParamID id : unexported)
+    if (mSlotIndices.emplace(id, int32(mSlotIDs.size())).second)
+      mSlotIDs.push_back(id);
+  mParameterValues.resize(int32(mSlotIDs.size()));
 }
 
 void Vst2Wrapper::setupMidiMapping() {
@@ -86,12 +104,11 @@ void Vst2Wrapper::setupMidiMapping() {
 void Vst2Wrapper::syncHostValuesFromController() {
   if (!mController)
     return;
-  for (int32 i = 0; i < int32(mParameterIDs.size()); ++i)
-    mHostValues.setFromController(i,
-                                  float(mController->getParamNormalized(mParameterIDs[size_t(i)])));
-  if (mBypassSlot >= 0)
-    mHostValues.setFromController(mBypassSlot,
-                                  float(mController->getParamNormalized(mBypassParameterID)));
+  // The host reads the exported values and bypass; the other slots only carry edits.
+  const int32 shown = int32(mParameterIDs.size()) + (mBypassSlot >= 0 ? 1 : 0);
+  for (int32 slot = 0; slot < shown; ++slot)
+    mParameterValues.followController(slot,
+                                      mController->getParamNormalized(mSlotIDs[size_t(slot)]));
 }
 
 void Vst2Wrapper::refreshParameterInfos() {
@@ -107,21 +124,28 @@ void Vst2Wrapper::refreshParameterInfos() {
   }
 }
 
+int32 Vst2Wrapper::slotOf(ParamID id) const {
+  const auto found = mSlotIndices.find(id);
+  return found == mSlotIndices.end() ? -1 : found->second;
+}
+
 int32 Vst2Wrapper::vst2IndexOf(ParamID id) const {
-  const auto found = mParameterIndices.find(id);
-  return found == mParameterIndices.end() ? -1 : found->second;
+  const int32 slot = slotOf(id);
+  return slot < int32(mParameterIDs.size()) ? slot : -1;
 }
 
 void Vst2Wrapper::setParameter(VstInt32 index, float value) {
   noteHostCall();
   if (index < 0 || index >= int32(mParameterIDs.size()) || !(value == value))
     return;
-  mHostValues.setFromHost(index, value < 0.f ? 0.f : (value > 1.f ? 1.f : value));
+  mParameterValues.setFromHost(index, value < 0.f ? 0.f : (value > 1.f ? 1.f : value));
 }
 
 float Vst2Wrapper::getParameter(VstInt32 index) {
   noteHostCall();
-  return mHostValues.value(index);
+  if (index < 0 || index >= int32(mParameterIDs.size()))
+    return 0.f;
+  return float(mParameterValues.value(index));
 }
 
 void Vst2Wrapper::getParameterName(VstInt32 index, char* text) {
@@ -186,7 +210,7 @@ bool Vst2Wrapper::setBypass(bool onOff) {
   noteHostCall();
   if (mBypassSlot < 0)
     return false;
-  mHostValues.setFromHost(mBypassSlot, onOff ? 1.f : 0.f);
+  mParameterValues.setFromHost(mBypassSlot, onOff ? 1.0 : 0.0);
   return true;
 }
 

@@ -46,7 +46,7 @@ void Vst2Wrapper::processBlock(Sample** inputs, Sample** outputs, int32 frames,
     return;
   }
 
-  collectHostChangesForProcessor();
+  collectChangesForProcessor();
   readTimeInfo();
 
   auto** in = reinterpret_cast<Sample**>(mInputPointers.data());
@@ -97,19 +97,17 @@ void Vst2Wrapper::processBlock(Sample** inputs, Sample** outputs, int32 frames,
   mInputEvents.clear();
 }
 
-void Vst2Wrapper::collectHostChangesForProcessor() {
-  // First what the controller sent (programs, chunks, edits), then the host's own values at
-  // the same offset, which replace them: a controller change made after a host value has
-  // already withdrawn that value (Vst2ParameterSlots::setFromController), so a host value
-  // still waiting here is the newer of the two.
-  mInputTransfer.transferChangesTo(mInputChanges);
-  int32 queueIndex = 0;
-  float value;
-  for (int32 i = 0; i < mHostValues.size(); ++i) {
-    if (!mHostValues.takeForProcessor(i, value))
+void Vst2Wrapper::collectChangesForProcessor() {
+  // One point per parameter at offset 0: its latest value, whether the host or the controller
+  // made it (each replaces the other's older value in the slot). The host's MIDI controller
+  // changes of this block are already in, at their own offsets.
+  ParamValue value;
+  for (int32 slot = 0; slot < mParameterValues.size(); ++slot) {
+    if (!mParameterValues.takeForProcessor(slot, value))
       continue;
-    const ParamID id = i == mBypassSlot ? mBypassParameterID : mParameterIDs[size_t(i)];
-    if (IParamValueQueue* queue = mInputChanges.addParameterData(id, queueIndex)) {
+    int32 queueIndex = 0;
+    if (IParamValueQueue* queue =
+            mInputChanges.addParameterData(mSlotIDs[size_t(slot)], queueIndex)) {
       int32 pointIndex = 0;
       queue->addPoint(0, value, pointIndex);
     }
