@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,13 +125,51 @@ TEST_F(PresetFixture, RestoreChecksTheIndexAndFillsEmptySlots) {
   EXPECT_EQ(bank.CurrentIndex(), 2);
 }
 
-TEST_F(PresetFixture, APresetWhoseChunkDoesNotLoadChangesNothing) {
-  const uint8_t shortChunk[4 + 8 + 4] = {}; // version word and one value of three
-  ASSERT_TRUE(bank.MakePresetFromChunk("Short", 12, shortChunk, sizeof shortChunk));
-  SetValues(440, 3, 1);
-  EXPECT_FALSE(bank.RestorePreset(0, half));
-  EXPECT_EQ(half.Values(), (std::vector<double>{440, 3, 1}));
-  EXPECT_EQ(half.restores, 0);
+// A slot's chunks that no version writes: restoring the slot changes nothing. A processor
+// chunk with fewer values than this version stores is another version's, and loads.
+TEST_F(PresetFixture, APresetWhoseChunksDoNotReadChangesNothing) {
+  auto chunks = [](std::vector<double> values, int cut, int controllerBytes) {
+    std::vector<uint8_t> bytes(4, 0); // version word
+    for (double v : values) {
+      uint8_t b[8];
+      std::memcpy(b, &v, 8);
+      bytes.insert(bytes.end(), b, b + 8);
+    }
+    const int procSize = int(bytes.size()) - cut;
+    bytes.resize(size_t(procSize));
+    bytes.resize(bytes.size() + size_t(controllerBytes), 0);
+    return std::make_pair(procSize, bytes);
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    std::pair<int, std::vector<uint8_t>> slot;
+  } cases[] = {
+      {"processor chunk cut inside a value", chunks({440, 3}, 3, 4)},
+      {"processor chunk without its version word", chunks({}, 2, 4)},
+      {"a value that is not finite", chunks({440, inf, 1}, 0, 4)},
+      {"a value past the parameters that is not finite", chunks({440, 3, 1, inf}, 0, 4)},
+      {"controller chunk without its version word", chunks({440, 3, 1}, 0, 3)},
+  };
+  for (const auto& c : cases) {
+    IPresetBank slots(1);
+    ASSERT_TRUE(slots.MakePresetFromChunk("Bad", c.slot.first, c.slot.second.data(),
+                                          int(c.slot.second.size())))
+        << c.what;
+    SetValues(440, 3, 1);
+    half.changes.clear();
+    EXPECT_FALSE(slots.RestorePreset(0, half)) << c.what;
+    EXPECT_EQ(half.Values(), (std::vector<double>{440, 3, 1})) << c.what;
+    EXPECT_TRUE(half.changes.empty()) << c.what;
+    EXPECT_EQ(half.restores, 0) << c.what;
+  }
+  IPresetBank fewer(1);
+  const auto one = chunks({1000}, 0, 4);
+  ASSERT_TRUE(
+      fewer.MakePresetFromChunk("One value", one.first, one.second.data(), int(one.second.size())));
+  SetValues(440, 3, 0);
+  ASSERT_TRUE(fewer.RestorePreset(0, half));
+  EXPECT_EQ(half.Values(), (std::vector<double>{1000, 2, 1})); // the others at their defaults
 }
 
 TEST_F(PresetFixture, RestoreByNameAndModify) {
@@ -197,37 +236,39 @@ TEST_F(PresetFixture, BankRoundTripRestoresEverySlotAndTheCurrentPreset) {
   EXPECT_EQ(other.restores, 1);
 }
 
-TEST_F(PresetFixture, TruncatedBankKeepsTheRemainingSlots) {
+// A bank that ends early is refused whole, wherever it ends: every slot keeps what it had and
+// the parameters do not move.
+TEST_F(PresetFixture, TruncatedBankIsRefusedAndChangesNothing) {
   bank.MakeDefaultPreset("One", 1, half);
   SetValues(900, 9, 0);
   bank.MakeDefaultPreset("Two", 1, half);
   KIT_HeapBuf chunk;
   bank.SerializePresets(chunk);
-  const int firstSlotBytes = 4 + 3 + 1 + 28 + 4;
 
-  for (int cut : {firstSlotBytes + 2, firstSlotBytes + 4 + 3, firstSlotBytes + 4 + 3 + 1 + 10}) {
-    IPresetBank target(4);
-    for (int i = 0; i < 4; ++i)
-      target.GetPreset(i)->SetName("old");
-    TestHalf other(3);
-    other.GetParam(0)->InitDouble("Freq", "Hz", "", false, 100, 20, 20000, 0.1);
-    other.GetParam(1)->InitInt("Steps", 2, 0, 10);
-    other.GetParam(2)->InitBool("On", true);
-    other.GetParam(0)->Set(50);
+  IPresetBank target(4);
+  for (int i = 0; i < 4; ++i)
+    target.GetPreset(i)->SetName("old");
+  target.MakeDefaultPreset("Kept", 1, half); // slot 0
+  TestHalf other(3);
+  other.GetParam(0)->InitDouble("Freq", "Hz", "", false, 100, 20, 20000, 0.1);
+  other.GetParam(1)->InitInt("Steps", 2, 0, 10);
+  other.GetParam(2)->InitBool("On", true);
+  other.GetParam(0)->Set(50);
+  KIT_HeapBuf before;
+  target.SerializePresets(before);
+  for (int cut = 0; cut < chunk.GetSize(); ++cut) {
     KIT_HeapBuf part;
     part.Append(chunk.Get(), cut);
     EXPECT_EQ(target.UnserializePresets(part, 0, other), -1) << cut;
-    EXPECT_STREQ(target.GetPresetName(0), "One") << cut;
-    EXPECT_TRUE(target.GetPreset(0)->initialized) << cut;
-    EXPECT_FALSE(target.GetPreset(1)->initialized) << cut;
-    EXPECT_STREQ(target.GetPresetName(2), "old") << cut;
-    // A slot whose data ran out keeps what it had, name included.
-    if (cut > firstSlotBytes + 4 + 3 + 1) {
-      EXPECT_STREQ(target.GetPresetName(1), "old") << cut;
-    }
-    // The current preset (slot 0, read whole) is restored in the end.
-    EXPECT_EQ(other.Values(), (std::vector<double>{100, 2, 1})) << cut;
+    KIT_HeapBuf after;
+    target.SerializePresets(after);
+    ASSERT_EQ(BytesOf(after), BytesOf(before)) << cut;
+    ASSERT_EQ(other.Values(), (std::vector<double>{50, 2, 1})) << cut;
+    ASSERT_TRUE(other.changes.empty()) << cut;
+    ASSERT_EQ(other.restores, 0) << cut;
   }
+  EXPECT_EQ(target.UnserializePresets(chunk, 0, other), chunk.GetSize());
+  EXPECT_STREQ(target.GetPresetName(1), "Two");
 }
 
 // A name length that is negative or runs past the end would move the read position
