@@ -4,11 +4,11 @@
 #include "framework/IFxBase.h"
 #include "framework/IMidiMsg.h"
 #include "framework/IPresetBank.h"
-#include "framework/PresetBankImage.h"
-#include "framework/PresetChunks.h"
 #include "framework/ISysEx.h"
 #include "framework/KIT_PtrList.h"
 #include "framework/KIT_String.h"
+#include "framework/PresetBankImage.h"
+#include "framework/PresetChunks.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
