@@ -7,6 +7,8 @@
 #include "framework/ISysEx.h"
 #include "framework/KIT_PtrList.h"
 #include "framework/KIT_String.h"
+#include "framework/PresetBankImage.h"
+#include "framework/PresetChunks.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
@@ -115,6 +117,17 @@ public:
   void MakeDefaultUserPresetName(char* out) const { mPresets.MakeDefaultUserPresetName(out); }
   bool SerializePresets(KIT_HeapBuf& chunk) const { return mPresets.SerializePresets(chunk); }
   int UnserializePresets(const KIT_HeapBuf& chunk, int pos);
+  // The readers of the preset layouts against this controller (PresetChunks.h,
+  // PresetBankImage.h), for roads that check a layout whole before anything else happens, and
+  // what takes what they read. ReadPresetChunks reads a processor chunk and a controller chunk
+  // back to back in [pos, end); LoadPresetChunks gives the values to the parameters (and their
+  // host objects) and the controller chunk to the controller, then runs the change hook for
+  // every parameter, without telling the host. ReadPresetBank reads the bank that fills chunk
+  // from pos; LoadPresetBank takes it (IPresetBank::LoadBank).
+  bool ReadPresetChunks(const KIT_HeapBuf& chunk, int pos, int end, PresetChunks& preset);
+  void LoadPresetChunks(const PresetChunks& preset);
+  bool ReadPresetBank(const KIT_HeapBuf& chunk, int pos, PresetBankImage& bank);
+  bool LoadPresetBank(const PresetBankImage& bank);
   // Every parameter to the host in one group edit (each edit bracketed), then the change hook
   // for every parameter.
   void PushParamsToHost();
@@ -160,11 +173,13 @@ public:
   REFCOUNT_METHODS(EditControllerEx1)
 
 private:
-  // The preset slots capture and load through these (IPresetState).
+  // The preset slots and the layouts' readers capture and load through these (IPresetState).
+  IFxBase& PresetParams() override { return *this; }
   bool CaptureProcessorChunk(KIT_HeapBuf& chunk) override;
   bool CaptureControllerChunk(KIT_HeapBuf& chunk) override;
-  int LoadProcessorChunk(const KIT_HeapBuf& chunk, int pos) override;
+  void LoadProcessorValues(const std::vector<double>& values) override;
   int LoadControllerChunk(const KIT_HeapBuf& chunk, int pos) override;
+  int ControllerChunkEnd(const KIT_HeapBuf& chunk, int pos) override;
   void OnPresetRestored() override;
 
   // initialize, in order

@@ -4,9 +4,11 @@
 //
 // Every file carries the inner blocks of the host state: the processor block (framework
 // header, bypass word 0, processor chunk) and the controller block (framework header,
-// controller chunk). A file is checked whole against this controller before anything
-// changes, so that a short, foreign or inconsistent file is refused with the parameters,
-// presets and host as they were.
+// controller chunk). A file is checked whole against this controller, by the same readers
+// the host states and the VST 2.4 chunks go through (PresetChunks.h, PresetBankImage.h),
+// before anything changes, so that a short, foreign or inconsistent file is refused with the
+// parameters, presets and host as they were, and a file of another version of the plug-in
+// loads what the two versions share.
 #include "framework/IFxController.h"
 
 #include "framework/AuPresetFile.h"
@@ -17,7 +19,6 @@
 #include "framework/TfxFile.h"
 #include "framework/Vst3PresetFile.h"
 
-#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,11 +28,8 @@ using namespace Steinberg::Vst;
 
 namespace {
 
-constexpr int kHeaderBytes = 8; // framework magic and chunk version
-constexpr int kWordBytes = 4;
-
-// A processor chunk and a controller chunk, checked against the controller and ready to load.
-struct CheckedState {
+// A processor chunk and a controller chunk as a file is written from them.
+struct CapturedState {
   KIT_HeapBuf procChunk{4096};
   KIT_HeapBuf ctrlChunk{4096};
 };
@@ -59,17 +57,17 @@ bool ControllerBlock(const KIT_HeapBuf& ctrlChunk, KIT_HeapBuf& block) {
 }
 
 // The current state as a preset's two chunks.
-bool CaptureCurrent(IFxController& ctrl, CheckedState& state) {
+bool CaptureCurrent(IFxController& ctrl, CapturedState& state) {
   return ctrl.IFxBase::SerializeState(state.procChunk) && ctrl.SerializeState(state.ctrlChunk);
 }
 
-bool CopyPreset(const IPreset& preset, CheckedState& state) {
+bool CopyPreset(const IPreset& preset, CapturedState& state) {
   return state.procChunk.CopyFrom(preset.procChunk) && state.ctrlChunk.CopyFrom(preset.ctrlChunk);
 }
 
 // Each preset's chunks, or false when any preset is not initialised.
-bool CopyAllPresets(const IFxController& ctrl, std::vector<CheckedState>& states) {
-  states = std::vector<CheckedState>(size_t(ctrl.NPresets()));
+bool CopyAllPresets(const IFxController& ctrl, std::vector<CapturedState>& states) {
+  states = std::vector<CapturedState>(size_t(ctrl.NPresets()));
   for (int i = 0; i < ctrl.NPresets(); ++i) {
     const IPreset* preset = ctrl.GetPreset(i);
     if (!preset->initialized || !CopyPreset(*preset, states[size_t(i)]))
@@ -78,7 +76,7 @@ bool CopyAllPresets(const IFxController& ctrl, std::vector<CheckedState>& states
   return true;
 }
 
-bool Blocks(const CheckedState& state, FileBytes& procBlock, FileBytes& ctrlBlock) {
+bool Blocks(const CapturedState& state, FileBytes& procBlock, FileBytes& ctrlBlock) {
   KIT_HeapBuf proc(4096), ctrlBuf(4096);
   if (!ProcessorBlock(state.procChunk, proc) || !ControllerBlock(state.ctrlChunk, ctrlBuf))
     return false;
@@ -88,7 +86,7 @@ bool Blocks(const CheckedState& state, FileBytes& procBlock, FileBytes& ctrlBloc
 }
 
 // The chunk of a program file: framework header, processor chunk, controller chunk.
-bool ProgramChunk(const CheckedState& state, FileBytes& chunk) {
+bool ProgramChunk(const CapturedState& state, FileBytes& chunk) {
   KIT_HeapBuf buf(4096);
   if (!IFxBase::InitChunkWithFxVer(buf) ||
       !buf.Append(state.procChunk.Get(), state.procChunk.GetSize()) ||
@@ -98,7 +96,7 @@ bool ProgramChunk(const CheckedState& state, FileBytes& chunk) {
   return true;
 }
 
-bool FxpImage(const IFxController& ctrl, const char* name, const CheckedState& state,
+bool FxpImage(const IFxController& ctrl, const char* name, const CapturedState& state,
               FileBytes& image) {
   FxpProgramFile program;
   program.uniqueID = ctrl.GetUniqueID();
@@ -111,7 +109,7 @@ bool FxpImage(const IFxController& ctrl, const char* name, const CheckedState& s
   return true;
 }
 
-bool Vst3Image(const IFxController& ctrl, const CheckedState& state, FileBytes& image) {
+bool Vst3Image(const IFxController& ctrl, const CapturedState& state, FileBytes& image) {
   Vst3PresetFile preset;
   char classID[FUID::kStringSize];
   ctrl.GetProcessorClass().toString(classID);
@@ -121,7 +119,7 @@ bool Vst3Image(const IFxController& ctrl, const CheckedState& state, FileBytes& 
          WriteVst3Preset(preset, image);
 }
 
-bool AuImage(const IFxController& ctrl, const char* name, const CheckedState& state,
+bool AuImage(const IFxController& ctrl, const char* name, const CapturedState& state,
              FileBytes& image) {
   AuPresetFile preset;
   preset.manufacturer = ctrl.GetMakerID();
@@ -136,7 +134,7 @@ bool AuImage(const IFxController& ctrl, const char* name, const CheckedState& st
   return true;
 }
 
-bool TfxImage(const IFxController& ctrl, const char* name, int category, const CheckedState& state,
+bool TfxImage(const IFxController& ctrl, const char* name, int category, const CapturedState& state,
               FileBytes& image) {
   TfxFile preset;
   preset.effectVersion = ctrl.GetEffectVersion(true);
@@ -171,7 +169,7 @@ bool PathsAreDistinct(const std::vector<PresetFileImage>& files) {
 template <class MakeImage>
 bool WriteEveryPreset(const IFxController& ctrl, const char* folder, const char* extension,
                       MakeImage makeImage) {
-  std::vector<CheckedState> states;
+  std::vector<CapturedState> states;
   if (!folder || !CopyAllPresets(ctrl, states))
     return false;
   std::vector<PresetFileImage> files(states.size());
@@ -184,105 +182,20 @@ bool WriteEveryPreset(const IFxController& ctrl, const char* folder, const char*
   return PathsAreDistinct(files) && WritePresetFiles(files);
 }
 
-// ---- checking what a file holds ----
+// ---- reading what a file holds ----
 
-bool HasFrameworkHeader(const KIT_HeapBuf& chunk, int pos) {
-  int32_t magic = 0, version = 0;
-  pos = ChunkGetInt32(chunk, pos, &magic);
-  pos = ChunkGetInt32(chunk, pos, &version);
-  return pos >= 0 && magic == IFxBase::kChunkMagic && version == IFxBase::kChunkVersion;
+// What a preset file's blocks hold, checked against the controller.
+bool ReadBlocks(IFxController& ctrl, const FileBytes& procBlock, const FileBytes& ctrlBlock,
+                PresetChunks& preset) {
+  KIT_HeapBuf proc(4096), ctrlBuf(4096);
+  return ToBuf(proc, procBlock.data(), procBlock.size()) &&
+         ToBuf(ctrlBuf, ctrlBlock.data(), ctrlBlock.size()) &&
+         preset.ReadBlocks(ctrl, proc, ctrlBuf);
 }
 
-// The end of a processor chunk at pos (version word, one finite f64 per stored parameter),
-// or -1.
-int ProcessorChunkEnd(const IFxController& ctrl, const KIT_HeapBuf& chunk, int pos) {
-  int32_t versionWord = 0;
-  pos = ChunkGetInt32(chunk, pos, &versionWord);
-  for (int i = 0; pos >= 0 && i < ctrl.NStoredParams(); ++i) {
-    double v = 0.0;
-    pos = ChunkGetDouble(chunk, pos, &v);
-    if (!std::isfinite(v))
-      return -1;
-  }
-  return pos;
-}
-
-// The end of a controller chunk at pos as the controller's own reader finds it, or -1. The
-// reader may keep state of its own, so the controller's state is put back after the look.
-int ControllerChunkEnd(IFxController& ctrl, const KIT_HeapBuf& chunk, int pos) {
-  KIT_HeapBuf saved(4096);
-  if (pos < 0 || !ctrl.SerializeState(saved))
-    return -1;
-  const int end = ctrl.UnserializeState(chunk, pos);
-  ctrl.UnserializeState(saved, 0);
-  return end;
-}
-
-bool CopyRange(const KIT_HeapBuf& from, int begin, int end, KIT_HeapBuf& to) {
-  to.Resize(0);
-  return to.Append(from.Bytes() + begin, end - begin);
-}
-
-// Processor chunk then controller chunk, back to back from pos to the end of the chunk.
-bool CheckChunkPair(IFxController& ctrl, const KIT_HeapBuf& chunk, int pos, CheckedState& state) {
-  const int procEnd = ProcessorChunkEnd(ctrl, chunk, pos);
-  const int ctrlEnd = ControllerChunkEnd(ctrl, chunk, procEnd);
-  return procEnd > 0 && ctrlEnd == chunk.GetSize() &&
-         CopyRange(chunk, pos, procEnd, state.procChunk) &&
-         CopyRange(chunk, procEnd, ctrlEnd, state.ctrlChunk);
-}
-
-// A processor block: framework header, bypass word, processor chunk filling the rest. The
-// bypass word is checked for but not taken: files always carry 0, and the host's bypass is
-// not a preset's to change.
-bool CheckProcessorBlock(const IFxController& ctrl, const FileBytes& block, CheckedState& state) {
-  KIT_HeapBuf buf(4096);
-  const int chunkPos = kHeaderBytes + kWordBytes;
-  return ToBuf(buf, block.data(), block.size()) && HasFrameworkHeader(buf, 0) &&
-         ProcessorChunkEnd(ctrl, buf, chunkPos) == buf.GetSize() &&
-         CopyRange(buf, chunkPos, buf.GetSize(), state.procChunk);
-}
-
-// A controller block: framework header, controller chunk filling the rest.
-bool CheckControllerBlock(IFxController& ctrl, const FileBytes& block, CheckedState& state) {
-  KIT_HeapBuf buf(4096);
-  return ToBuf(buf, block.data(), block.size()) && HasFrameworkHeader(buf, 0) &&
-         ControllerChunkEnd(ctrl, buf, kHeaderBytes) == buf.GetSize() &&
-         CopyRange(buf, kHeaderBytes, buf.GetSize(), state.ctrlChunk);
-}
-
-bool CheckBlocks(IFxController& ctrl, const FileBytes& procBlock, const FileBytes& ctrlBlock,
-                 CheckedState& state) {
-  return CheckProcessorBlock(ctrl, procBlock, state) &&
-         CheckControllerBlock(ctrl, ctrlBlock, state);
-}
-
-// A preset bank of exactly this controller's slots, filling the chunk from pos.
-bool CheckBank(IFxController& ctrl, const KIT_HeapBuf& chunk, int pos) {
-  for (int i = 0; pos >= 0 && i < ctrl.NPresets(); ++i) {
-    int32_t nameLen = 0;
-    pos = ChunkGetInt32(chunk, pos, &nameLen);
-    if (pos < 0 || nameLen < 0 || nameLen > ChunkBytesLeft(chunk, pos))
-      return false;
-    pos += nameLen;
-    uint8_t initialized = 0;
-    pos = ChunkGetBytes(chunk, pos, &initialized, 1);
-    if (pos >= 0 && initialized)
-      pos = ControllerChunkEnd(ctrl, chunk, ProcessorChunkEnd(ctrl, chunk, pos));
-  }
-  return pos == chunk.GetSize();
-}
-
-// ---- loading what was checked ----
-
-void LoadState(IFxController& ctrl, const CheckedState& state) {
-  ctrl.IFxBase::UnserializeState(state.procChunk, 0);
-  ctrl.UnserializeState(state.ctrlChunk, 0);
-}
-
-// What the VST 3, Audio Unit and .tfx readers do after loading.
-void LoadStateAndTellEveryone(IFxController& ctrl, const CheckedState& state) {
-  LoadState(ctrl, state);
+// What the VST 3, Audio Unit and .tfx readers do after reading.
+void LoadAndTellEveryone(IFxController& ctrl, const PresetChunks& preset) {
+  ctrl.LoadPresetChunks(preset);
   ctrl.PushParamsToHost();
   ctrl.SetAllGUIParamsFromPlug();
   ctrl.OnStateRestored();
@@ -316,7 +229,7 @@ std::string BlobLine(const IPreset& preset) {
 // ---- VST 2.4 program and bank files ----
 
 bool IFxController::SaveProgramAsFXP(const char* name, const char* path) {
-  CheckedState state;
+  CapturedState state;
   FileBytes image;
   return path && CaptureCurrent(*this, state) && FxpImage(*this, name, state, image) &&
          WriteImage(path, image);
@@ -324,22 +237,24 @@ bool IFxController::SaveProgramAsFXP(const char* name, const char* path) {
 
 bool IFxController::SavePresetsAsFXPs(const char* folder) {
   return WriteEveryPreset(*this, folder, ".fxp",
-                          [this](const char* name, const CheckedState& state, FileBytes& image) {
+                          [this](const char* name, const CapturedState& state, FileBytes& image) {
                             return FxpImage(*this, name, state, image);
                           });
 }
 
+// The file's parameter count and effect version are those of the version that wrote it; the
+// chunk alone says what loads.
 bool IFxController::LoadProgramFromFXP(const char* path) {
   FileBytes bytes;
   FxpProgramFile program;
   KIT_HeapBuf chunk(4096);
-  CheckedState state;
+  PresetChunks preset;
   if (!ReadFile(path, bytes) || !ReadFxpProgram(bytes.data(), bytes.size(), program) ||
-      program.uniqueID != GetUniqueID() || program.numParams != NStoredParams() ||
-      !ToBuf(chunk, program.chunk.data(), program.chunk.size()) || !HasFrameworkHeader(chunk, 0) ||
-      !CheckChunkPair(*this, chunk, kHeaderBytes, state))
+      program.uniqueID != GetUniqueID() ||
+      !ToBuf(chunk, program.chunk.data(), program.chunk.size()) ||
+      !ReadPresetChunks(chunk, FxHeaderEnd(chunk, 0), chunk.GetSize(), preset))
     return false;
-  LoadState(*this, state);
+  LoadPresetChunks(preset);
   ModifyCurrentPreset(program.name.c_str());
   // Without a preset slot there is nothing to restore through; the host still has to hear
   // of the new values.
@@ -369,12 +284,12 @@ bool IFxController::LoadBankFromFXB(const char* path) {
   FileBytes bytes;
   FxbBankFile bank;
   KIT_HeapBuf chunk(4096);
+  PresetBankImage presets;
   if (!ReadFile(path, bytes) || !ReadFxbBank(bytes.data(), bytes.size(), bank) ||
       bank.uniqueID != GetUniqueID() || bank.numPrograms != NPresets() ||
-      !ToBuf(chunk, bank.chunk.data(), bank.chunk.size()) || !HasFrameworkHeader(chunk, 0) ||
-      !CheckBank(*this, chunk, kHeaderBytes))
+      !ToBuf(chunk, bank.chunk.data(), bank.chunk.size()) ||
+      !ReadPresetBank(chunk, FxHeaderEnd(chunk, 0), presets) || !LoadPresetBank(presets))
     return false;
-  UnserializePresets(chunk, kHeaderBytes);
   if (NPresets() > 0)
     notifyProgramListChange(ProgramListID(kFxPresetParamID), GetCurrentPresetIdx());
   return true;
@@ -383,7 +298,7 @@ bool IFxController::LoadBankFromFXB(const char* path) {
 // ---- VST 3 preset files ----
 
 bool IFxController::SaveProgramAsVST3Preset(const char* path) {
-  CheckedState state;
+  CapturedState state;
   FileBytes image;
   return path && CaptureCurrent(*this, state) && Vst3Image(*this, state, image) &&
          WriteImage(path, image);
@@ -391,7 +306,7 @@ bool IFxController::SaveProgramAsVST3Preset(const char* path) {
 
 bool IFxController::SavePresetsAsVST3Presets(const char* folder) {
   return WriteEveryPreset(*this, folder, ".vstpreset",
-                          [this](const char*, const CheckedState& state, FileBytes& image) {
+                          [this](const char*, const CapturedState& state, FileBytes& image) {
                             return Vst3Image(*this, state, image);
                           });
 }
@@ -400,19 +315,19 @@ bool IFxController::LoadProgramFromVST3Preset(const char* path) {
   FileBytes bytes;
   Vst3PresetFile preset;
   FUID classID;
-  CheckedState state;
+  PresetChunks read;
   if (!ReadFile(path, bytes) || !ReadVst3Preset(bytes.data(), bytes.size(), preset) ||
       !classID.fromString(preset.classID.c_str()) || classID != GetProcessorClass() ||
-      !CheckBlocks(*this, preset.processorState, preset.controllerState, state))
+      !ReadBlocks(*this, preset.processorState, preset.controllerState, read))
     return false;
-  LoadStateAndTellEveryone(*this, state);
+  LoadAndTellEveryone(*this, read);
   return true;
 }
 
 // ---- Audio Unit presets ----
 
 bool IFxController::SaveProgramAsAUPreset(const char* name, const char* path) {
-  CheckedState state;
+  CapturedState state;
   FileBytes image;
   return path && CaptureCurrent(*this, state) && AuImage(*this, name, state, image) &&
          WriteImage(path, image);
@@ -420,7 +335,7 @@ bool IFxController::SaveProgramAsAUPreset(const char* name, const char* path) {
 
 bool IFxController::SavePresetsAsAUPresets(const char* folder) {
   return WriteEveryPreset(*this, folder, ".aupreset",
-                          [this](const char* name, const CheckedState& state, FileBytes& image) {
+                          [this](const char* name, const CapturedState& state, FileBytes& image) {
                             return AuImage(*this, name, state, image);
                           });
 }
@@ -428,21 +343,21 @@ bool IFxController::SavePresetsAsAUPresets(const char* folder) {
 bool IFxController::LoadProgramFromAUPreset(const char* path) {
   FileBytes bytes;
   AuPresetFile preset;
-  CheckedState state;
+  PresetChunks read;
   if (!ReadFile(path, bytes) ||
       !ReadAuPreset(reinterpret_cast<const char*>(bytes.data()), bytes.size(), preset) ||
       !AuCodeMatches(preset.subtype, GetUniqueID()) ||
       !AuCodeMatches(preset.manufacturer, GetMakerID()) ||
-      !CheckBlocks(*this, preset.processorState, preset.controllerState, state))
+      !ReadBlocks(*this, preset.processorState, preset.controllerState, read))
     return false;
-  LoadStateAndTellEveryone(*this, state);
+  LoadAndTellEveryone(*this, read);
   return true;
 }
 
 // ---- .tfx files ----
 
 bool IFxController::SaveProgramAsTFX(const char* name, const char* path, int category) {
-  CheckedState state;
+  CapturedState state;
   FileBytes image;
   return path && CaptureCurrent(*this, state) && TfxImage(*this, name, category, state, image) &&
          WriteImage(path, image);
@@ -451,7 +366,7 @@ bool IFxController::SaveProgramAsTFX(const char* name, const char* path, int cat
 bool IFxController::SavePresetsAsTFX(const char* folder, int category) {
   return WriteEveryPreset(
       *this, folder, ".tfx",
-      [this, category](const char* name, const CheckedState& state, FileBytes& image) {
+      [this, category](const char* name, const CapturedState& state, FileBytes& image) {
         return TfxImage(*this, name, category, state, image);
       });
 }
@@ -459,13 +374,13 @@ bool IFxController::SavePresetsAsTFX(const char* folder, int category) {
 bool IFxController::LoadProgramFromTFX(const char* path) {
   FileBytes bytes;
   TfxFile preset;
-  CheckedState state;
+  PresetChunks read;
   if (!ReadFile(path, bytes) || !ReadTfx(bytes.data(), bytes.size(), preset) ||
       preset.makerID != GetMakerID() || preset.uniqueID != GetUniqueID() ||
       preset.uniqueID2 != GetUniqueID() ||
-      !CheckBlocks(*this, preset.processorState, preset.controllerState, state))
+      !ReadBlocks(*this, preset.processorState, preset.controllerState, read))
     return false;
-  LoadStateAndTellEveryone(*this, state);
+  LoadAndTellEveryone(*this, read);
   return true;
 }
 

@@ -63,12 +63,47 @@ bool IFxController::CaptureControllerChunk(KIT_HeapBuf& chunk) {
   return SerializeState(chunk);
 }
 
-int IFxController::LoadProcessorChunk(const KIT_HeapBuf& chunk, int pos) {
-  return IFxBase::UnserializeState(chunk, pos);
+void IFxController::LoadProcessorValues(const std::vector<double>& values) {
+  for (int i = 0; i < NParams(); ++i) {
+    if (!GetParam(i)->ReadOnly())
+      GetParam(i)->Set(values[size_t(i)]);
+    SyncHostParameter(i);
+  }
+  for (int i = 0; i < NParams(); ++i)
+    OnParamChange(i, 0);
 }
 
 int IFxController::LoadControllerChunk(const KIT_HeapBuf& chunk, int pos) {
   return UnserializeState(chunk, pos);
+}
+
+// A plug-in controller's reader may keep what it reads, so the controller's own chunk is put
+// back after the look.
+int IFxController::ControllerChunkEnd(const KIT_HeapBuf& chunk, int pos) {
+  KIT_HeapBuf saved(64);
+  if (pos < 0 || !SerializeState(saved))
+    return -1;
+  const int end = UnserializeState(chunk, pos);
+  UnserializeState(saved, 0);
+  return end;
+}
+
+bool IFxController::ReadPresetChunks(const KIT_HeapBuf& chunk, int pos, int end,
+                                     PresetChunks& preset) {
+  return preset.Read(*this, chunk, pos, end);
+}
+
+void IFxController::LoadPresetChunks(const PresetChunks& preset) {
+  LoadProcessorValues(preset.processor.values);
+  LoadControllerChunk(preset.controller, 0);
+}
+
+bool IFxController::ReadPresetBank(const KIT_HeapBuf& chunk, int pos, PresetBankImage& bank) {
+  return bank.Read(*this, NPresets(), chunk, pos);
+}
+
+bool IFxController::LoadPresetBank(const PresetBankImage& bank) {
+  return mPresets.LoadBank(bank, *this);
 }
 
 void IFxController::OnPresetRestored() {

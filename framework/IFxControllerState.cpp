@@ -3,6 +3,7 @@
 #include "framework/IFxController.h"
 
 #include "framework/ChunkIO.h"
+#include "framework/PresetChunks.h"
 #include "framework/ProcessorState.h"
 #include "framework/StateStream.h"
 
@@ -30,16 +31,13 @@ tresult PLUGIN_API IFxController::getState(IBStream* stream) {
   return kResultOk;
 }
 
-// A controller state without the framework header, or whose controller chunk does not read,
-// is refused.
+// The controller state is checked whole (ReadControllerState) before the controller takes it;
+// a state of another version loads as far as the controller's reader goes.
 tresult PLUGIN_API IFxController::setState(IBStream* stream) {
-  KIT_HeapBuf chunk(4096);
-  if (!StateStream::ReadChunk(stream, chunk))
+  KIT_HeapBuf chunk(4096), controllerChunk(64);
+  if (!StateStream::ReadChunk(stream, chunk) || !ReadControllerState(*this, chunk, controllerChunk))
     return kResultFalse;
-  int pos = 0;
-  if (GetFxVerFromChunk(chunk, &pos) != kChunkVersion || pos < 0)
-    return kResultFalse;
-  return UnserializeState(chunk, pos) < 0 ? kResultFalse : kResultOk;
+  return LoadControllerChunk(controllerChunk, 0) < 0 ? kResultFalse : kResultOk;
 }
 
 // The processor state is checked whole before any parameter follows it.
@@ -61,13 +59,7 @@ tresult PLUGIN_API IFxController::setComponentState(IBStream* stream) {
   mBypassed = state.bypassed;
   if (Parameter* bypass = getParameterObject(kFxBypassParamID))
     bypass->setNormalized(state.bypassed ? 1.0 : 0.0);
-  for (int i = 0; i < NParams(); ++i) {
-    if (!GetParam(i)->ReadOnly())
-      GetParam(i)->Set(state.values[size_t(i)]);
-    SyncHostParameter(i);
-  }
-  for (int i = 0; i < NParams(); ++i)
-    OnParamChange(i, 0);
+  LoadProcessorValues(state.values);
   if (mPresetEditsSent)
     PushLoadedValuesAfterPresetEdits(before.data());
   SetAllGUIParamsFromPlug();

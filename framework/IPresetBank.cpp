@@ -29,12 +29,6 @@ std::vector<double> CurrentValues(const IFxBase& params) {
   return values;
 }
 
-bool CopySlot(IPreset& dst, const IPreset& src) {
-  dst.initialized = src.initialized;
-  std::memcpy(dst.name, src.name, sizeof dst.name);
-  return dst.procChunk.CopyFrom(src.procChunk) && dst.ctrlChunk.CopyFrom(src.ctrlChunk);
-}
-
 void SwapSlot(IPreset& a, IPreset& b) {
   std::swap(a.initialized, b.initialized);
   std::swap(a.name, b.name);
@@ -126,19 +120,23 @@ bool IPresetBank::MakePresetFromChunk(const char* name, int procChunkSize, const
   return true;
 }
 
-// The values stand in for the current ones only while the chunks are captured.
-bool IPresetBank::MakePresetWithValues(IFxBase& params, IPresetState& state, const char* name,
-                                       const double* values) {
-  IPreset* slot = GetFirstFreePreset();
-  if (!slot)
-    return false;
+// The values stand in for the current ones only while the chunks are captured: the
+// parameters end as they were, and no change hook runs.
+bool IPresetBank::CaptureWithValues(IPreset& slot, IFxBase& params, IPresetState& state,
+                                    const double* values) {
   const std::vector<double> saved = CurrentValues(params);
   for (int i = 0; i < params.NParams(); ++i)
     params.GetParam(i)->Set(values[i]);
-  const bool ok = Capture(*slot, state);
+  const bool ok = Capture(slot, state);
   for (int i = 0; i < params.NParams(); ++i)
     params.GetParam(i)->Set(saved[size_t(i)]);
-  if (!ok)
+  return ok;
+}
+
+bool IPresetBank::MakePresetWithValues(IFxBase& params, IPresetState& state, const char* name,
+                                       const double* values) {
+  IPreset* slot = GetFirstFreePreset();
+  if (!slot || !CaptureWithValues(*slot, params, state, values))
     return false;
   slot->initialized = true;
   slot->SetName(name ? name : "Empty");
@@ -200,19 +198,11 @@ bool IPresetBank::RestorePreset(int idx, IPresetState& state) {
   if (!slot)
     return false;
   if (slot->initialized) {
-    // A slot whose chunks do not load whole (a short blob) would leave the parameters half
-    // loaded; they are put back from a capture taken first.
-    KIT_HeapBuf liveProc(4096), liveCtrl(4096);
-    const bool captured =
-        state.CaptureProcessorChunk(liveProc) && state.CaptureControllerChunk(liveCtrl);
-    if (state.LoadProcessorChunk(slot->procChunk, 0) < 1 ||
-        state.LoadControllerChunk(slot->ctrlChunk, 0) < 1) {
-      if (captured) {
-        state.LoadProcessorChunk(liveProc, 0);
-        state.LoadControllerChunk(liveCtrl, 0);
-      }
+    PresetChunks read;
+    if (!read.ReadSlot(state, slot->procChunk, slot->ctrlChunk))
       return false;
-    }
+    state.LoadProcessorValues(read.processor.values);
+    state.LoadControllerChunk(read.controller, 0);
   } else {
     char name[IPreset::kMaxNameLen];
     MakeDefaultUserPresetName(name);
@@ -270,77 +260,41 @@ bool IPresetBank::SerializePresets(KIT_HeapBuf& chunk) const {
   return ok;
 }
 
-// The slots are read into copies and take their new contents only once the bank has been
-// accepted, so a refused bank changes nothing. Loading a slot goes through the controller's
-// own readers (which set its parameters); the parameters are put back from a capture taken
-// first whenever the reading stops inside a slot.
 int IPresetBank::UnserializePresets(const KIT_HeapBuf& chunk, int pos, IPresetState& state) {
-  if (pos < 0)
+  PresetBankImage image;
+  if (!image.Read(state, NPresets(), chunk, pos) || !LoadBank(image, state))
     return -1;
+  return chunk.GetSize();
+}
+
+// The slots are built aside and take their new contents together once every one was built.
+// Loading a slot's controller chunk to capture it in this version's layout changes the
+// controller's own state, which is put back before the current preset is restored.
+bool IPresetBank::LoadBank(const PresetBankImage& image, IPresetState& state) {
   const int n = NPresets();
+  KIT_HeapBuf liveController(4096);
+  if (int(image.slots.size()) != n || !state.CaptureControllerChunk(liveController))
+    return false;
   std::vector<IPreset> staged(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    if (!CopySlot(staged[size_t(i)], *GetPreset(i)))
-      return -1;
-  }
-  KIT_HeapBuf liveProc(4096), liveCtrl(4096);
-  if (!state.CaptureProcessorChunk(liveProc) || !state.CaptureControllerChunk(liveCtrl))
-    return -1;
-
-  bool refused = false;
-  bool stoppedInSlot = false;
-  for (int i = 0; i < n && pos >= 0; ++i) {
-    IPreset& slot = staged[size_t(i)];
-    int32_t nameLen = 0;
-    int p = ChunkGetInt32(chunk, pos, &nameLen);
-    if (p < 0) {
-      pos = -1;
-      break;
-    }
-    if (nameLen < 0 || nameLen > ChunkBytesLeft(chunk, p)) {
-      refused = true;
-      break;
-    }
-    char oldName[IPreset::kMaxNameLen];
-    std::memcpy(oldName, slot.name, sizeof oldName);
-    slot.SetName(reinterpret_cast<const char*>(chunk.Bytes()) + p, nameLen);
-    p += nameLen;
-
-    uint8_t flag = 0;
-    p = ChunkGetBytes(chunk, p, &flag, 1);
-    if (p < 0) {
-      pos = -1;
-      break;
-    }
-    if (!flag) {
-      slot.initialized = false;
-      pos = p;
-      continue;
-    }
-    p = state.LoadProcessorChunk(chunk, p);
-    if (p > 0)
-      p = state.LoadControllerChunk(chunk, p);
-    // A slot whose data ends early keeps what it had rather than a half-read capture.
-    if (p <= 0 || !Capture(slot, state)) {
-      std::memcpy(slot.name, oldName, sizeof oldName);
-      stoppedInSlot = true;
-      pos = -1;
-      break;
-    }
-    slot.initialized = true;
-    pos = p;
-  }
-
-  if (refused || stoppedInSlot) {
-    state.LoadProcessorChunk(liveProc, 0);
-    state.LoadControllerChunk(liveCtrl, 0);
-  }
-  if (refused)
-    return -1;
+  bool ok = true;
+  for (int i = 0; ok && i < n; ++i)
+    ok = StageSlot(staged[size_t(i)], image.slots[size_t(i)], state);
+  state.LoadControllerChunk(liveController, 0);
+  if (!ok)
+    return false;
   for (int i = 0; i < n; ++i)
     SwapSlot(*GetPreset(i), staged[size_t(i)]);
   RestorePreset(mCurrentIndex, state);
-  return pos;
+  return true;
+}
+
+bool IPresetBank::StageSlot(IPreset& slot, const PresetBankImage::Slot& read, IPresetState& state) {
+  slot.SetName(read.name.data(), int(read.name.size()));
+  slot.initialized = read.initialized;
+  if (!read.initialized)
+    return true;
+  return state.LoadControllerChunk(read.chunks.controller, 0) >= 0 &&
+         CaptureWithValues(slot, state.PresetParams(), state, read.chunks.processor.values.data());
 }
 
 namespace {

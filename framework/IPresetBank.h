@@ -2,27 +2,13 @@
 
 #include "framework/IFxBase.h"
 #include "framework/IPreset.h"
+#include "framework/IPresetState.h"
 #include "framework/KIT_HeapBuf.h"
 #include "framework/KIT_PtrList.h"
+#include "framework/PresetBankImage.h"
 
 #include <cstdarg>
 #include <cstdint>
-
-// What the preset slots need from the controller that owns them: capturing and loading
-// the processor chunk (IFxBase::SerializeState / UnserializeState) and the controller
-// chunk (the controller's own SerializeState / UnserializeState), and the host and editor
-// work that follows a restore (pushing the values to the host, the change hook, the GUI).
-class IPresetState {
-public:
-  virtual bool CaptureProcessorChunk(KIT_HeapBuf& chunk) = 0; // appends
-  virtual bool CaptureControllerChunk(KIT_HeapBuf& chunk) = 0;
-  virtual int LoadProcessorChunk(const KIT_HeapBuf& chunk, int pos) = 0;
-  virtual int LoadControllerChunk(const KIT_HeapBuf& chunk, int pos) = 0;
-  virtual void OnPresetRestored() = 0;
-
-protected:
-  ~IPresetState() = default;
-};
 
 // The controller's fixed number of preset slots and its current preset index, filled at
 // construction (from the current values, value lists or base64 blobs), selected by the
@@ -68,7 +54,8 @@ public:
                                   va_list args);
 
   // Loads slot idx (an empty slot is first filled from the current state under a new
-  // "user preset" name), makes it current, then state.OnPresetRestored().
+  // "user preset" name), makes it current, then state.OnPresetRestored(). False, with nothing
+  // changed, when idx is outside the slots or the slot's chunks do not read.
   bool RestorePreset(int idx, IPresetState& state);
   bool RestorePresetByName(const char* name, IPresetState& state);
   // Re-captures the current slot from the current state; a non-empty newName renames it.
@@ -81,11 +68,14 @@ public:
   // initialised slot its processor chunk and controller chunk. False, with the chunk as it
   // was, when the chunk cannot grow.
   bool SerializePresets(KIT_HeapBuf& chunk) const;
-  // Reads a bank written by SerializePresets into the slots, then restores the current
-  // preset. A bank that ends early leaves the remaining slots as they were and returns -1;
-  // a bank whose name lengths do not fit it is refused whole (slots and parameters as they
-  // were, no restore) and returns -1.
+  // Reads the bank that fills chunk from pos (PresetBankImage) and loads it; returns the
+  // chunk's size, or -1 when the bank is refused (then nothing has changed).
   int UnserializePresets(const KIT_HeapBuf& chunk, int pos, IPresetState& state);
+  // Takes a bank that was read: every slot's name and initialised flag, and the chunks of each
+  // initialised slot in this version's layout (captured as if its values were the current
+  // ones); then restores the current preset. The parameters only change by that restore.
+  // False, with the slots as they were, when a capture fails.
+  bool LoadBank(const PresetBankImage& image, IPresetState& state);
 
   // The slot a host's normalised "Preset" value selects, -1 for none. Hosts space the
   // values in two ways. The parameter's own steps give slot (int)(v x count). The program
@@ -98,6 +88,9 @@ public:
 
 private:
   static bool Capture(IPreset& slot, IPresetState& state);
+  static bool CaptureWithValues(IPreset& slot, IFxBase& params, IPresetState& state,
+                                const double* values);
+  static bool StageSlot(IPreset& slot, const PresetBankImage::Slot& read, IPresetState& state);
   bool MakePresetWithValues(IFxBase& params, IPresetState& state, const char* name,
                             const double* values);
 

@@ -14,8 +14,10 @@ class IFxController;
 // Program chunk: framework header (8 bytes), processor chunk (int32 effect version, one
 // float64 per stored parameter), controller chunk (int32 effect version, plus what a plug-in
 // controller appends). Bank chunk: framework header, then the controller's preset bank.
-// A chunk from the host is checked whole before anything is applied: one that does not have
-// this plug-in's layout is refused and changes nothing.
+// A chunk from the host is checked whole by the framework's readers of these layouts before
+// anything is applied: one that does not have the layout is refused and changes nothing, and
+// one of another version of the plug-in (more or fewer parameters) loads what the two
+// versions share.
 class Vst2WrapperExt : public Steinberg::Vst::Vst2Wrapper {
 public:
   // The effect for a factory's processor class, or null. Takes over the caller's factory
@@ -39,12 +41,8 @@ private:
   // Chunk layouts (Vst2WrapperExtChunks.cpp).
   VstInt32 buildProgramChunk();
   VstInt32 buildBankChunk();
-  bool isProgramChunk(const uint8_t* data, VstInt32 byteSize);
-  bool isBankChunk(const uint8_t* data, VstInt32 byteSize);
-  int32_t controllerChunkSize();
-  bool loadProgramChunk(int pos);
-  bool copyProgramChunk(const uint8_t* data, VstInt32 byteSize);
-  bool loadBankChunk(int pos);
+  bool loadProgramChunk(const KIT_HeapBuf& chunk, int pos);
+  bool loadBankChunk(const KIT_HeapBuf& chunk, int pos);
   void loadProcessorFromController();
 
   KIT_HeapBuf mProgramChunk{4096};

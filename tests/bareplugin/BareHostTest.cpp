@@ -508,6 +508,33 @@ TEST_F(BareHost, StatesOfNeighbouringVersionsLoad) {
   }
 }
 
+// The controller state as this version writes it (the framework header, then the controller
+// chunk: the version word alone), built byte by byte, loads and is written back the same; the
+// controller state of another version, with or without data a later version appends after its
+// version word, loads as well and is written back in this version's layout.
+TEST_F(BareHost, ControllerStatesOfEveryVersionLoad) {
+  auto state = [](const std::vector<uint8_t>& chunk) {
+    std::vector<uint8_t> bytes(4, 0); // the stream's length word, filled in last
+    for (uint8_t b : {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x02, 0x00})
+      bytes.push_back(b);
+    for (uint8_t b : chunk)
+      bytes.push_back(b);
+    bytes[0] = uint8_t(bytes.size() - 4);
+    return bytes;
+  };
+  const auto today = state({0x03, 0x02, 0x01, 0x00});
+  const std::vector<uint8_t> cases[] = {
+      today, state({0x00, 0x01, 0x01, 0x00}),                  // v1.1.0
+      state({0x00, 0x00, 0x02, 0x00, 1, 2, 3, 4, 5, 6, 7, 8}), // v2.0.0 with data of its own
+  };
+  for (const auto& bytes : cases) {
+    auto* stream = new MemoryStream(bytes);
+    EXPECT_EQ(plugin->controller()->setState(stream), kResultOk) << bytes.size();
+    stream->release();
+    EXPECT_EQ(plugin->controllerState(), today);
+  }
+}
+
 // Each bad state is refused by both halves, and neither half changes.
 TEST_F(BareHost, BadStatesAreRefusedWithNothingChanged) {
   plugin->setParameter(kGain, 0.25);

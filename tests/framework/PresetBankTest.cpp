@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,13 +125,51 @@ TEST_F(PresetFixture, RestoreChecksTheIndexAndFillsEmptySlots) {
   EXPECT_EQ(bank.CurrentIndex(), 2);
 }
 
-TEST_F(PresetFixture, APresetWhoseChunkDoesNotLoadChangesNothing) {
-  const uint8_t shortChunk[4 + 8 + 4] = {}; // version word and one value of three
-  ASSERT_TRUE(bank.MakePresetFromChunk("Short", 12, shortChunk, sizeof shortChunk));
-  SetValues(440, 3, 1);
-  EXPECT_FALSE(bank.RestorePreset(0, half));
-  EXPECT_EQ(half.Values(), (std::vector<double>{440, 3, 1}));
-  EXPECT_EQ(half.restores, 0);
+// A slot's chunks that no version writes: restoring the slot changes nothing. A processor
+// chunk with fewer values than this version stores is another version's, and loads.
+TEST_F(PresetFixture, APresetWhoseChunksDoNotReadChangesNothing) {
+  auto chunks = [](std::vector<double> values, int cut, int controllerBytes) {
+    std::vector<uint8_t> bytes(4, 0); // version word
+    for (double v : values) {
+      uint8_t b[8];
+      std::memcpy(b, &v, 8);
+      bytes.insert(bytes.end(), b, b + 8);
+    }
+    const int procSize = int(bytes.size()) - cut;
+    bytes.resize(size_t(procSize));
+    bytes.resize(bytes.size() + size_t(controllerBytes), 0);
+    return std::make_pair(procSize, bytes);
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* what;
+    std::pair<int, std::vector<uint8_t>> slot;
+  } cases[] = {
+      {"processor chunk cut inside a value", chunks({440, 3}, 3, 4)},
+      {"processor chunk without its version word", chunks({}, 2, 4)},
+      {"a value that is not finite", chunks({440, inf, 1}, 0, 4)},
+      {"a value past the parameters that is not finite", chunks({440, 3, 1, inf}, 0, 4)},
+      {"controller chunk without its version word", chunks({440, 3, 1}, 0, 3)},
+  };
+  for (const auto& c : cases) {
+    IPresetBank slots(1);
+    ASSERT_TRUE(slots.MakePresetFromChunk("Bad", c.slot.first, c.slot.second.data(),
+                                          int(c.slot.second.size())))
+        << c.what;
+    SetValues(440, 3, 1);
+    half.changes.clear();
+    EXPECT_FALSE(slots.RestorePreset(0, half)) << c.what;
+    EXPECT_EQ(half.Values(), (std::vector<double>{440, 3, 1})) << c.what;
+    EXPECT_TRUE(half.changes.empty()) << c.what;
+    EXPECT_EQ(half.restores, 0) << c.what;
+  }
+  IPresetBank fewer(1);
+  const auto one = chunks({1000}, 0, 4);
+  ASSERT_TRUE(
+      fewer.MakePresetFromChunk("One value", one.first, one.second.data(), int(one.second.size())));
+  SetValues(440, 3, 0);
+  ASSERT_TRUE(fewer.RestorePreset(0, half));
+  EXPECT_EQ(half.Values(), (std::vector<double>{1000, 2, 1})); // the others at their defaults
 }
 
 TEST_F(PresetFixture, RestoreByNameAndModify) {
@@ -197,37 +236,39 @@ TEST_F(PresetFixture, BankRoundTripRestoresEverySlotAndTheCurrentPreset) {
   EXPECT_EQ(other.restores, 1);
 }
 
-TEST_F(PresetFixture, TruncatedBankKeepsTheRemainingSlots) {
+// A bank that ends early is refused whole, wherever it ends: every slot keeps what it had and
+// the parameters do not move.
+TEST_F(PresetFixture, TruncatedBankIsRefusedAndChangesNothing) {
   bank.MakeDefaultPreset("One", 1, half);
   SetValues(900, 9, 0);
   bank.MakeDefaultPreset("Two", 1, half);
   KIT_HeapBuf chunk;
   bank.SerializePresets(chunk);
-  const int firstSlotBytes = 4 + 3 + 1 + 28 + 4;
 
-  for (int cut : {firstSlotBytes + 2, firstSlotBytes + 4 + 3, firstSlotBytes + 4 + 3 + 1 + 10}) {
-    IPresetBank target(4);
-    for (int i = 0; i < 4; ++i)
-      target.GetPreset(i)->SetName("old");
-    TestHalf other(3);
-    other.GetParam(0)->InitDouble("Freq", "Hz", "", false, 100, 20, 20000, 0.1);
-    other.GetParam(1)->InitInt("Steps", 2, 0, 10);
-    other.GetParam(2)->InitBool("On", true);
-    other.GetParam(0)->Set(50);
+  IPresetBank target(4);
+  for (int i = 0; i < 4; ++i)
+    target.GetPreset(i)->SetName("old");
+  target.MakeDefaultPreset("Kept", 1, half); // slot 0
+  TestHalf other(3);
+  other.GetParam(0)->InitDouble("Freq", "Hz", "", false, 100, 20, 20000, 0.1);
+  other.GetParam(1)->InitInt("Steps", 2, 0, 10);
+  other.GetParam(2)->InitBool("On", true);
+  other.GetParam(0)->Set(50);
+  KIT_HeapBuf before;
+  target.SerializePresets(before);
+  for (int cut = 0; cut < chunk.GetSize(); ++cut) {
     KIT_HeapBuf part;
     part.Append(chunk.Get(), cut);
     EXPECT_EQ(target.UnserializePresets(part, 0, other), -1) << cut;
-    EXPECT_STREQ(target.GetPresetName(0), "One") << cut;
-    EXPECT_TRUE(target.GetPreset(0)->initialized) << cut;
-    EXPECT_FALSE(target.GetPreset(1)->initialized) << cut;
-    EXPECT_STREQ(target.GetPresetName(2), "old") << cut;
-    // A slot whose data ran out keeps what it had, name included.
-    if (cut > firstSlotBytes + 4 + 3 + 1) {
-      EXPECT_STREQ(target.GetPresetName(1), "old") << cut;
-    }
-    // The current preset (slot 0, read whole) is restored in the end.
-    EXPECT_EQ(other.Values(), (std::vector<double>{100, 2, 1})) << cut;
+    KIT_HeapBuf after;
+    target.SerializePresets(after);
+    ASSERT_EQ(BytesOf(after), BytesOf(before)) << cut;
+    ASSERT_EQ(other.Values(), (std::vector<double>{50, 2, 1})) << cut;
+    ASSERT_TRUE(other.changes.empty()) << cut;
+    ASSERT_EQ(other.restores, 0) << cut;
   }
+  EXPECT_EQ(target.UnserializePresets(chunk, 0, other), chunk.GetSize());
+  EXPECT_STREQ(target.GetPresetName(1), "Two");
 }
 
 // A name length that is negative or runs past the end would move the read position
@@ -265,6 +306,152 @@ TEST_F(PresetFixture, BankWithABadNameLengthIsRefusedAndChangesNothing) {
   EXPECT_EQ(bank.UnserializePresets(good, -1, half), -1);
   EXPECT_EQ(bank.UnserializePresets(good, 0, half), good.GetSize());
   EXPECT_STREQ(bank.GetPresetName(2), "New");
+}
+
+// Bank bytes by hand: slots of name length, name, initialised byte and the two chunks.
+struct BankBytes {
+  std::vector<uint8_t> data;
+  BankBytes& i32(int32_t v) { return raw(&v, 4); }
+  BankBytes& f64(double v) { return raw(&v, 8); }
+  BankBytes& u8(uint8_t v) { return raw(&v, 1); }
+  BankBytes& raw(const void* p, size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    data.insert(data.end(), b, b + n);
+    return *this;
+  }
+  BankBytes& slot(const char* name, int32_t version, std::vector<double> values) {
+    i32(int32_t(std::strlen(name))).raw(name, std::strlen(name)).u8(1).i32(version);
+    for (double v : values)
+      f64(v);
+    return i32(version);
+  }
+  BankBytes& empty(const char* name) {
+    return i32(int32_t(std::strlen(name))).raw(name, std::strlen(name)).u8(0);
+  }
+  KIT_HeapBuf chunk() const {
+    KIT_HeapBuf c;
+    c.Append(data.data(), int(data.size()));
+    return c;
+  }
+};
+
+// A bank of another version holds another number of values in every slot: one number makes
+// the whole bank parse, and every slot loads what the versions share.
+TEST_F(PresetFixture, BanksOfNeighbouringVersionsLoadWhatTheVersionsShare) {
+  const struct {
+    const char* what;
+    KIT_HeapBuf bank;
+    std::vector<double> first, second; // the two initialised slots, once restored
+  } cases[] = {
+      {"this version's",
+       BankBytes()
+           .slot("A", 0x10100, {300, 5, 0})
+           .empty("e")
+           .slot("B", 0x10100, {20, 0, 1})
+           .empty("f")
+           .chunk(),
+       {300, 5, 0},
+       {20, 0, 1}},
+      {"one value fewer",
+       BankBytes()
+           .slot("A", 0x10000, {300, 5})
+           .empty("e")
+           .slot("B", 0x10000, {20, 0})
+           .empty("f")
+           .chunk(),
+       {300, 5, 1},
+       {20, 0, 1}},
+      {"one value more",
+       BankBytes()
+           .slot("A", 0x10200, {300, 5, 0, 7})
+           .empty("e")
+           .slot("B", 0x10200, {20, 0, 0, 7})
+           .empty("f")
+           .chunk(),
+       {300, 5, 0},
+       {20, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IPresetBank target(4);
+    ASSERT_EQ(target.UnserializePresets(c.bank, 0, half), c.bank.GetSize());
+    EXPECT_STREQ(target.GetPresetName(1), "e");
+    EXPECT_FALSE(target.GetPreset(1)->initialized);
+    ASSERT_TRUE(target.RestorePreset(0, half));
+    EXPECT_EQ(half.Values(), c.first);
+    ASSERT_TRUE(target.RestorePreset(2, half));
+    EXPECT_EQ(half.Values(), c.second);
+    // The slots now hold this version's layout.
+    EXPECT_EQ(target.GetPreset(2)->procChunk.GetSize(), 4 + 3 * 8);
+  }
+}
+
+// Two numbers of values that both make a bank parse leave it unclear where a slot ends: such a
+// bank is refused. With one of them spoilt, the other is the bank's.
+TEST_F(PresetFixture, ABankThatTwoValueCountsParseIsRefused) {
+  // Slot 0 holds one value and slot 1 an eight-byte name, or slot 0 holds two values (the
+  // second made of slot 1's name length and half its name) and slot 1 an empty name.
+  auto bank = [](int32_t nameTail) {
+    return BankBytes()
+        .i32(0)
+        .u8(1)
+        .i32(0x10100)
+        .f64(440)      // slot 0's first value
+        .i32(0x10100)  // one value: the controller chunk; two values: half the second
+        .i32(8)        // one value: slot 1's name length; two: the rest of the second
+        .i32(nameTail) // one value: the name; two values: the controller chunk
+        .i32(0)        // one value: the name; two values: slot 1's name length
+        .u8(0)         // slot 1's initialised byte
+        .chunk();
+  };
+  IPresetBank two(2);
+  two.GetPreset(0)->SetName("kept");
+  SetValues(500, 4, 0);
+  const KIT_HeapBuf ambiguous = bank(0x10100);
+  EXPECT_EQ(two.UnserializePresets(ambiguous, 0, half), -1);
+  EXPECT_STREQ(two.GetPresetName(0), "kept");
+  EXPECT_FALSE(two.GetPreset(0)->initialized);
+  EXPECT_EQ(half.Values(), (std::vector<double>{500, 4, 0}));
+
+  const KIT_HeapBuf oneValue = bank(0x44434241); // "ABCD": no version word
+  ASSERT_EQ(two.UnserializePresets(oneValue, 0, half), oneValue.GetSize());
+  EXPECT_STREQ(two.GetPresetName(1), "ABCD");
+  ASSERT_TRUE(two.RestorePreset(0, half));
+  EXPECT_EQ(half.Values(), (std::vector<double>{440, 2, 1}));
+}
+
+// One rule for every road: the initialised byte is 0 or 1, and the bank ends with its last
+// slot.
+TEST_F(PresetFixture, BanksWithABadFlagOrTrailingBytesAreRefused) {
+  bank.MakeDefaultPreset("A", 2, half);
+  KIT_HeapBuf good;
+  ASSERT_TRUE(bank.SerializePresets(good));
+  SetValues(700, 1, 0);
+  KIT_HeapBuf before;
+  bank.SerializePresets(before);
+  const struct {
+    const char* what;
+    int at; // a byte to set, or -1
+    uint8_t value;
+    int append; // bytes to add at the end
+  } cases[] = {
+      {"initialised byte 2", 4 + 1, 2, 0},
+      {"initialised byte 255 of an empty slot", good.GetSize() - 1, 255, 0},
+      {"one byte after the last slot", -1, 0, 1},
+      {"a whole value after the last slot", -1, 0, 8},
+  };
+  for (const auto& c : cases) {
+    KIT_HeapBuf bad;
+    bad.Append(good.Get(), good.GetSize());
+    if (c.at >= 0)
+      bad.Bytes()[c.at] = c.value;
+    bad.Append(nullptr, c.append);
+    EXPECT_EQ(bank.UnserializePresets(bad, 0, half), -1) << c.what;
+    KIT_HeapBuf after;
+    bank.SerializePresets(after);
+    EXPECT_EQ(BytesOf(after), BytesOf(before)) << c.what;
+    EXPECT_EQ(half.Values(), (std::vector<double>{700, 1, 0})) << c.what;
+  }
 }
 
 // The parameter's own steps select (int)(v x count); the program list's spacing

@@ -48,6 +48,52 @@ Bytes Prefixed(uint8_t first, const Bytes& rest) {
   return Builder().u8(first).add(rest).bytes;
 }
 
+// ---- states and chunks of the neighbouring versions, from this version's ----
+
+// Another version of a plug-in writes one value fewer (delta -1) or one more (+1) in every
+// parameter block: the values between begin and end (a whole number of f64) lose their last one
+// or gain a copy of it.
+Bytes WithBlockOf(const Bytes& bytes, size_t begin, size_t end, int delta) {
+  Bytes out(bytes.begin(), bytes.begin() + ptrdiff_t(end));
+  if (delta < 0 && end - begin >= 8)
+    out.resize(out.size() - 8);
+  else if (delta > 0 && end - begin >= 8)
+    out.insert(out.end(), bytes.begin() + ptrdiff_t(end - 8), bytes.begin() + ptrdiff_t(end));
+  out.insert(out.end(), bytes.begin() + ptrdiff_t(end), bytes.end());
+  return out;
+}
+
+// A processor state stream (int32 length, header, bypass word, version word, values).
+Bytes NeighbourState(const Bytes& stream, int delta) {
+  Bytes out = WithBlockOf(stream, 4 + 16, stream.size(), delta);
+  const uint32_t length = uint32_t(out.size() - 4);
+  std::memcpy(out.data(), &length, 4);
+  return out;
+}
+
+// A VST 2.4 program chunk (header, version word, values, the controller's version word).
+Bytes NeighbourProgram(const Bytes& program, int delta) {
+  return WithBlockOf(program, 12, program.size() - 4, delta);
+}
+
+// A bank of slots whose processor chunks hold nValues values each and whose controller chunks
+// are the version word alone, from the first slot at pos.
+Bytes NeighbourBank(const Bytes& bank, size_t pos, size_t nValues, int delta) {
+  Bytes out(bank.begin(), bank.begin() + ptrdiff_t(pos));
+  while (pos + 4 <= bank.size()) {
+    int32_t nameLength = 0;
+    std::memcpy(&nameLength, bank.data() + pos, 4);
+    const size_t flagAt = pos + 4 + size_t(nameLength);
+    const size_t pairEnd = bank[flagAt] ? flagAt + 1 + 4 + 8 * nValues + 4 : flagAt + 1;
+    const Bytes slot(bank.begin() + ptrdiff_t(pos), bank.begin() + ptrdiff_t(pairEnd));
+    const Bytes relaid =
+        bank[flagAt] ? WithBlockOf(slot, flagAt + 5 - pos, slot.size() - 4, delta) : slot;
+    out.insert(out.end(), relaid.begin(), relaid.end());
+    pos = pairEnd;
+  }
+  return out;
+}
+
 class SeedFolder {
 public:
   explicit SeedFolder(const char* path) : mPath(gRoot / path) {
@@ -89,8 +135,13 @@ void WriteStates(LoadedPlugin& eq, LoadedPlugin& comp) {
   controller.Write("eq_controller_state", Prefixed(2, eq.plugin->controllerState()));
   controller.Write("compressor_controller_state", Prefixed(3, comp.plugin->controllerState()));
 
+  controller.Write("eq_component_state_one_fewer", Prefixed(0, NeighbourState(eqProcessor, -1)));
+  controller.Write("eq_component_state_one_more", Prefixed(0, NeighbourState(eqProcessor, 1)));
+
   SeedFolder processor("tests/framework/fuzz/seeds/fuzz_processor_state");
   processor.Write("compressor_state", compProcessor);
+  processor.Write("compressor_state_one_fewer", NeighbourState(compProcessor, -1));
+  processor.Write("compressor_state_one_more", NeighbourState(compProcessor, 1));
   SeedFolder chunk("tests/framework/fuzz/seeds/fuzz_state_chunk");
   chunk.Write("compressor_chunk", Bytes(compProcessor.begin() + 4, compProcessor.end()));
 }
@@ -193,10 +244,19 @@ void WriteVst2Chunks(const char* library) {
   }
   SeedFolder folder("tests/vst2/fuzz/seeds/fuzz_vst2_chunks");
   const Bytes program = eq.Chunk(true), bank = eq.Chunk(false);
+  const size_t nValues = (program.size() - 8 - 4 - 4) / 8;
   folder.Write("program", Prefixed(1, program));
   folder.Write("bank", Prefixed(0, bank));
+  folder.Write("program_one_fewer", Prefixed(1, NeighbourProgram(program, -1)));
+  folder.Write("program_one_more", Prefixed(1, NeighbourProgram(program, 1)));
+  folder.Write("bank_one_fewer", Prefixed(0, NeighbourBank(bank, 8, nValues, -1)));
+  folder.Write("bank_one_more", Prefixed(0, NeighbourBank(bank, 8, nValues, 1)));
   SeedFolder presetBank("tests/framework/fuzz/seeds/fuzz_preset_bank");
   presetBank.Write("eq_bank", Bytes(bank.begin() + 8, bank.end())); // without the header
+  presetBank.Write("eq_bank_one_fewer",
+                   NeighbourBank(Bytes(bank.begin() + 8, bank.end()), 0, nValues, -1));
+  presetBank.Write("eq_bank_one_more",
+                   NeighbourBank(Bytes(bank.begin() + 8, bank.end()), 0, nValues, 1));
 }
 
 // ---- AAX chunks of the compressor ----

@@ -2,9 +2,11 @@
 // layouts (or read by Python's readers); round trips of the current state, of every preset and
 // of the bank; and every reader refusing a short, foreign or inconsistent file with nothing
 // changed - values, host objects, presets, the controller's own state and the host.
+#include "framework/AuPresetFile.h"
 #include "framework/Base64.h"
 #include "framework/Base64Text.h"
 #include "framework/FxpFile.h"
+#include "framework/TfxFile.h"
 #include "framework/Vst3PresetFile.h"
 
 #include "support/TestController.h"
@@ -51,18 +53,23 @@ void Header(FileBytes& b) {
 constexpr uint32_t kVersionWord = 0x010203;
 constexpr uint32_t kDecimalVersion = 10203;
 
-// Version word, then gain, steps, mode and mute (the meter is read-only and not stored).
-FileBytes ProcChunk(double gain, double steps, double mode, double mute) {
+// Version word, then the stored values of the version that wrote the chunk.
+FileBytes ProcChunkOf(uint32_t versionWord, const std::vector<double>& values) {
   FileBytes b;
-  LE32(b, kVersionWord);
-  for (double v : {gain, steps, mode, mute})
+  LE32(b, versionWord);
+  for (double v : values)
     F64(b, v);
   return b;
 }
 
-FileBytes CtrlChunk(int32_t colour) {
+// This version's: gain, steps, mode and mute (the meter is read-only and not stored).
+FileBytes ProcChunk(double gain, double steps, double mode, double mute) {
+  return ProcChunkOf(kVersionWord, {gain, steps, mode, mute});
+}
+
+FileBytes CtrlChunk(int32_t colour, uint32_t versionWord = kVersionWord) {
   FileBytes b;
-  LE32(b, kVersionWord);
+  LE32(b, versionWord);
   LE32(b, uint32_t(colour));
   return b;
 }
@@ -409,6 +416,185 @@ TEST(RoundTrips, TheBankComesBackSlotBySlotAndTheHostHearsOfIt) {
   EXPECT_EQ(target.handler->calls.back(), "programlist 65537 2");
 }
 
+// ---- other versions of the plug-in ----
+
+// The files a version of the plug-in writes, with its own version word, effect version and
+// number of stored values; the inner blocks by hand, the outer layouts through the format
+// writers (held to Python's images in FormatsTest.cpp).
+constexpr uint32_t kOtherVersionWord = 0x010100; // v1.1.0
+constexpr uint32_t kOtherDecimalVersion = 10100;
+
+FileBytes FileOf(const char* kind, const FileBytes& procChunk, const FileBytes& ctrlChunk,
+                 int nValues, uint32_t decimalVersion) {
+  const std::string k = kind;
+  if (k == "fxp") {
+    FxpProgramFile p;
+    p.uniqueID = kUniqueID;
+    p.effectVersion = int32_t(decimalVersion);
+    p.numParams = nValues;
+    p.name = "My Sound";
+    FileBytes header;
+    Header(header);
+    p.chunk = Concat({header, procChunk, ctrlChunk});
+    return WriteFxpProgram(p);
+  }
+  if (k == "vstpreset") {
+    Vst3PresetFile p;
+    char classID[FUID::kStringSize];
+    kProcessorUID.toString(classID);
+    p.classID = classID;
+    p.processorState = ProcBlock(procChunk);
+    p.controllerState = CtrlBlock(ctrlChunk);
+    p.info = Vst3PresetInfoXml("Orvane Preset Files", "Fx|EQ");
+    FileBytes image;
+    EXPECT_TRUE(WriteVst3Preset(p, image));
+    return image;
+  }
+  if (k == "aupreset") {
+    AuPresetFile p;
+    p.processorState = ProcBlock(procChunk);
+    p.controllerState = CtrlBlock(ctrlChunk);
+    p.manufacturer = kMakerID;
+    p.subtype = kUniqueID;
+    p.name = "My Sound";
+    const std::string text = WriteAuPreset(p);
+    return FileBytes(text.begin(), text.end());
+  }
+  TfxFile p;
+  p.effectVersion = int32_t(decimalVersion);
+  p.makerID = kMakerID;
+  p.uniqueID = kUniqueID;
+  p.category = 3;
+  p.name = "My Sound";
+  p.processorState = ProcBlock(procChunk);
+  p.controllerState = CtrlBlock(ctrlChunk);
+  return WriteTfx(p);
+}
+
+// A file written today, built from the layout, loads, and the controller writes it back byte
+// for byte.
+TEST(OtherVersions, EveryKindLoadsAFileWrittenTodayAndWritesItBackTheSame) {
+  for (const Kind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    Rig rig;
+    TempDir dir;
+    const FileBytes file = FileOf(kind.name, kSavedProc, kSavedCtrl, 4, kDecimalVersion);
+    WriteBytes(dir.File("today"), file);
+    SetOtherState(*rig.controller);
+    ASSERT_TRUE(kind.load(*rig.controller, dir.File("today").c_str()));
+    ExpectSavedState(*rig.controller);
+    ASSERT_TRUE(kind.saveCurrent(*rig.controller, dir.File("again").c_str()));
+    EXPECT_EQ(Hex(ReadBytes(dir.File("again"))), Hex(file));
+  }
+}
+
+// A version with one parameter fewer or one more (and its own effect version): what the two
+// versions share loads, the parameter the shorter file does not reach goes to its default, and
+// the controller's own word comes along.
+TEST(OtherVersions, EveryKindLoadsWhatTheVersionsShare) {
+  const struct {
+    const char* what;
+    std::vector<double> stored;
+    std::vector<double> loaded; // gain, steps, mode, mute, meter
+  } cases[] = {
+      {"one value fewer", {-6.5, 3, 2}, {-6.5, 3, 2, 0, 0}},
+      {"one value more", {-6.5, 3, 2, 1, 123.0}, {-6.5, 3, 2, 1, 0}},
+      {"no values", {}, {0, 4, 0, 0, 0}},
+  };
+  for (const Kind& kind : Kinds()) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(kind.name) + ", " + c.what);
+      Rig rig;
+      TempDir dir;
+      WriteBytes(dir.File("other"), FileOf(kind.name, ProcChunkOf(kOtherVersionWord, c.stored),
+                                           CtrlChunk(42, kOtherVersionWord), int(c.stored.size()),
+                                           kOtherDecimalVersion));
+      SetOtherState(*rig.controller);
+      rig.handler->calls.clear();
+      ASSERT_TRUE(kind.load(*rig.controller, dir.File("other").c_str()));
+      EXPECT_EQ(rig.controller->Values(), c.loaded);
+      EXPECT_EQ(rig.controller->colour, 42);
+      EXPECT_FALSE(rig.handler->calls.empty()); // the host heard of it
+      // Written again, it has this version's layout.
+      ASSERT_TRUE(kind.saveCurrent(*rig.controller, dir.File("again").c_str()));
+      std::vector<double> stored(c.loaded.begin(), c.loaded.end() - 1);
+      EXPECT_EQ(Hex(ReadBytes(dir.File("again"))),
+                Hex(FileOf(kind.name, ProcChunkOf(kVersionWord, stored), kSavedCtrl, 4,
+                           kDecimalVersion)));
+    }
+  }
+}
+
+// One slot's bytes: name length, name, initialised byte and, when initialised, the two chunks.
+FileBytes SlotOf(const std::string& name, const FileBytes& procChunk, const FileBytes& ctrlChunk) {
+  FileBytes b;
+  LE32(b, uint32_t(name.size()));
+  Text(b, name);
+  b.push_back(procChunk.empty() ? 0 : 1);
+  return Concat({b, procChunk, ctrlChunk});
+}
+
+FileBytes FxbOf(const FileBytes& bank, int current) {
+  FxbBankFile b;
+  b.uniqueID = kUniqueID;
+  b.effectVersion = kDecimalVersion;
+  b.numPrograms = kNPresets;
+  b.currentProgram = current;
+  FileBytes header;
+  Header(header);
+  b.chunk = Concat({header, bank});
+  return WriteFxbBank(b);
+}
+
+// A bank written today loads slot by slot and is written back byte for byte; the banks of a
+// version with one parameter fewer or one more load what the versions share in every slot.
+TEST(OtherVersions, BankFilesOfEveryVersionLoad) {
+  const struct {
+    const char* what;
+    uint32_t versionWord;
+    std::vector<std::vector<double>> stored; // per initialised slot
+    std::vector<std::vector<double>> loaded;
+  } cases[] = {
+      {"today's layout",
+       kVersionWord,
+       {{-6.5, 3, 2, 1}, {11, 8, 1, 0}, {2.25, 1, 0, 1}},
+       {{-6.5, 3, 2, 1, 0}, {11, 8, 1, 0, 0}, {2.25, 1, 0, 1, 0}}},
+      {"one value fewer",
+       kOtherVersionWord,
+       {{-6.5, 3, 2}, {11, 8, 1}, {2.25, 1, 0}},
+       {{-6.5, 3, 2, 0, 0}, {11, 8, 1, 0, 0}, {2.25, 1, 0, 0, 0}}},
+      {"one value more",
+       kOtherVersionWord,
+       {{-6.5, 3, 2, 1, 7}, {11, 8, 1, 0, 7}, {2.25, 1, 0, 1, 7}},
+       {{-6.5, 3, 2, 1, 0}, {11, 8, 1, 0, 0}, {2.25, 1, 0, 1, 0}}},
+  };
+  const char* names[] = {"Tape", "Air", "Punch"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileBytes bank;
+    for (int i = 0; i < 3; ++i)
+      bank = Concat({bank, SlotOf(names[i], ProcChunkOf(c.versionWord, c.stored[size_t(i)]),
+                                  CtrlChunk(40 + i, c.versionWord))});
+    bank = Concat({bank, SlotOf("empty", {}, {})});
+    Rig rig;
+    TempDir dir;
+    WriteBytes(dir.File("b.fxb"), FxbOf(bank, 0));
+    ASSERT_TRUE(rig.controller->LoadBankFromFXB(dir.File("b.fxb").c_str()));
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_TRUE(rig.controller->RestorePreset(i));
+      EXPECT_STREQ(rig.controller->GetPresetName(i), names[i]);
+      EXPECT_EQ(rig.controller->Values(), c.loaded[size_t(i)]) << i;
+      EXPECT_EQ(rig.controller->colour, 40 + i);
+    }
+    EXPECT_FALSE(rig.controller->GetPreset(3)->initialized);
+    if (c.versionWord == kVersionWord) {
+      ASSERT_TRUE(rig.controller->RestorePreset(0));
+      ASSERT_TRUE(rig.controller->SaveBankAsFXB(dir.File("again.fxb").c_str()));
+      EXPECT_EQ(Hex(ReadBytes(dir.File("again.fxb"))), Hex(FxbOf(bank, 0)));
+    }
+  }
+}
+
 // ---- refusals ----
 
 // Every file a kind writes, cut at every offset, and then the inconsistent ones the cuts do
@@ -467,6 +653,8 @@ TEST(Refusals, InconsistentInnerBlocksChangeNothing) {
   };
   const FileBytes good = Concat({header, kSavedProc, kSavedCtrl});
   const FileBytes shortCtrl(kSavedCtrl.begin(), kSavedCtrl.end() - 4); // the version word only
+  const double inf = std::numeric_limits<double>::infinity();
+  const FileBytes extraInf = ProcChunkOf(kVersionWord, {-6.5, 3, 2, 1, inf});
   FileBytes noHeader = good;
   noHeader[0] ^= 1;
   FileBytes otherFrameworkVersion = good;
@@ -476,13 +664,16 @@ TEST(Refusals, InconsistentInnerBlocksChangeNothing) {
     const char* what;
     FileBytes file;
   } fxps[] = {
-      {"the stored parameter count differs", fxp(good, 5)},
       {"another plug-in", fxp(good, 4, kUniqueID + 1)},
       {"one byte more than the controller reads", fxp(Concat({good, FileBytes{0}}), 4)},
       {"the controller's own word is missing", fxp(Concat({header, kSavedProc, shortCtrl}), 4)},
       {"no framework header", fxp(noHeader, 4)},
       {"another framework version", fxp(otherFrameworkVersion, 4)},
       {"a value that is not a number", fxp(Concat({header, nanProc, kSavedCtrl}), 4)},
+      {"a value past the parameters that is not finite",
+       fxp(Concat({header, extraInf, kSavedCtrl}), 5)},
+      {"the controller chunk of another version than the processor chunk",
+       fxp(Concat({header, kSavedProc, CtrlChunk(42, 0x010100)}), 4)},
   };
   Rig rig;
   TempDir dir;

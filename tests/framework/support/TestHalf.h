@@ -26,16 +26,25 @@ public:
   void SetLatency(int samples) override { mLatency = samples; }
   void OnParamChange(int paramIdx, int) override { changes.push_back(paramIdx); }
 
+  IFxBase& PresetParams() override { return *this; }
   bool CaptureProcessorChunk(KIT_HeapBuf& chunk) override {
     return failCaptures ? false : IFxBase::SerializeState(chunk);
   }
   bool CaptureControllerChunk(KIT_HeapBuf& chunk) override {
     return failCaptures ? false : ChunkPutInt32(chunk, GetEffectVersion(false));
   }
-  int LoadProcessorChunk(const KIT_HeapBuf& chunk, int pos) override {
-    return IFxBase::UnserializeState(chunk, pos);
+  void LoadProcessorValues(const std::vector<double>& values) override {
+    for (int i = 0; i < NParams(); ++i) {
+      if (!GetParam(i)->ReadOnly())
+        GetParam(i)->Set(values[size_t(i)]);
+    }
+    for (int i = 0; i < NParams(); ++i)
+      OnParamChange(i, 0);
   }
   int LoadControllerChunk(const KIT_HeapBuf& chunk, int pos) override {
+    return ControllerChunkEnd(chunk, pos);
+  }
+  int ControllerChunkEnd(const KIT_HeapBuf& chunk, int pos) override {
     int32_t version = 0;
     return ChunkGetInt32(chunk, pos, &version);
   }

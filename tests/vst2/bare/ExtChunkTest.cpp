@@ -1,8 +1,10 @@
 // Program and bank chunks in the framework's formats, byte for byte against layouts
 // assembled by hand, their round trips, and chunks that do not have the layout or carry a
 // value that is not finite refused with nothing changed.
+#include "tests/vst2/RenderBlocks.h"
 #include "tests/vst2/bare/BareVst2Fixture.h"
 
+#include <cmath>
 #include <limits>
 
 using namespace barevst2;
@@ -19,6 +21,15 @@ std::vector<uint8_t> defaultProgramChunk() {
 Bytes& presetSlot(Bytes& b, const char* name, double gain, double mode) {
   b.i32(int32_t(std::strlen(name))).text(name).u8(1);
   return processorChunk(b, gain, 1000.0, 100.0, 0.0, 4.0, mode).i32(bare::kEffectVersion);
+}
+
+// A slot as a version with other parameters writes it: its version word, its values.
+Bytes& presetSlotOf(Bytes& b, const char* name, int32_t version,
+                    const std::vector<double>& values) {
+  b.i32(int32_t(std::strlen(name))).text(name).u8(1).i32(version);
+  for (double v : values)
+    b.f64(v);
+  return b.i32(version);
 }
 
 std::vector<uint8_t> defaultBankChunk() {
@@ -101,6 +112,99 @@ TEST_F(BareVst2, ProgramChunksOfNeighbouringVersionsLoad) {
   }
 }
 
+// Chunks written today, built from the layout with every preset away from its defaults, load
+// as they are and are written back byte for byte.
+TEST_F(BareVst2, ChunksWrittenTodayLoadAndAreWrittenBackTheSame) {
+  Bytes program;
+  program.i32(kMagic).i32(kFrameworkVersion);
+  processorChunk(program, -6.0, 440.0, 50.0, 1.0, 3.0, 2.0).i32(bare::kEffectVersion);
+  ASSERT_EQ(plugin->setChunk(program.data, true), 1);
+  EXPECT_EQ(plugin->chunk(true), program.data);
+  EXPECT_EQ(plugin->parameterDisplay(bare::kMode), "Hot");
+
+  Bytes bank;
+  bank.i32(kMagic).i32(kFrameworkVersion);
+  presetSlot(bank, "Soft", -3.0, 1.0);
+  presetSlot(bank, "Hard", 6.0, 2.0);
+  auto other = load();
+  ASSERT_TRUE(other);
+  other->open(48000, 256);
+  ASSERT_EQ(other->setChunk(bank.data, false), 1);
+  EXPECT_EQ(other->chunk(false), bank.data);
+  EXPECT_EQ(other->programName(), "Soft");
+  EXPECT_NEAR(other->parameter(bare::kGain), gainNormalized(-3.0), 1e-6);
+}
+
+// The bank chunks of a version with one parameter fewer or one more: every slot loads what the
+// versions share, the parameter a slot does not reach goes to its default, and the bank written
+// afterwards has this version's layout.
+TEST_F(BareVst2, BankChunksOfNeighbouringVersionsLoad) {
+  const int32_t older = 0x010100;
+  const struct {
+    const char* what;
+    std::vector<double> soft, hard;
+    double softMode, hardMode; // plain Mode after the load
+  } cases[] = {
+      {"one value fewer", {-3.0, 440.0, 50.0, 1.0, 3.0}, {6.0, 880.0, 25.0, 0.0, 2.0}, 0.0, 0.0},
+      {"one value more",
+       {-3.0, 440.0, 50.0, 1.0, 3.0, 1.0, 9.0},
+       {6.0, 880.0, 25.0, 0.0, 2.0, 2.0, 9.0},
+       1.0,
+       2.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes bank;
+    bank.i32(kMagic).i32(kFrameworkVersion);
+    presetSlotOf(bank, "Soft", older, c.soft);
+    presetSlotOf(bank, "Hard", older, c.hard);
+    auto target = load();
+    ASSERT_TRUE(target);
+    target->open(48000, 256);
+    ASSERT_EQ(target->setChunk(bank.data, false), 1);
+    Bytes expected;
+    expected.i32(kMagic).i32(kFrameworkVersion);
+    expected.i32(4).text("Soft").u8(1);
+    processorChunk(expected, -3.0, 440.0, 50.0, 1.0, 3.0, c.softMode).i32(bare::kEffectVersion);
+    expected.i32(4).text("Hard").u8(1);
+    processorChunk(expected, 6.0, 880.0, 25.0, 0.0, 2.0, c.hardMode).i32(bare::kEffectVersion);
+    EXPECT_EQ(target->chunk(false), expected.data);
+    target->setProgram(1);
+    EXPECT_NEAR(target->parameter(bare::kGain), gainNormalized(6.0), 1e-6);
+  }
+}
+
+// After a bank's setChunk the processor takes the bank's current preset (the receiver's
+// current program): its blocks sound as those of a fresh instance whose parameters the host
+// set to that preset's values.
+TEST_F(BareVst2, AfterABankChunkTheProcessorSoundsAsTheCurrentPreset) {
+  // The source's "Quiet" at -6 dB (0.5 normalised, exact) in the bank.
+  plugin->setProgram(1);
+  plugin->setParameter(bare::kGain, 0.5f);
+  const auto bank = plugin->chunk(false);
+
+  auto signal = [](int channel, int i) { return float(std::sin(0.021 * (i + 1) * (channel + 1))); };
+  constexpr int kFrames = 256, kBlocks = 3;
+  auto target = load();
+  ASSERT_TRUE(target);
+  target->open(48000, kFrames);
+  target->setProgram(1); // its own "Quiet": -12 dB
+  target->resume();
+  ASSERT_EQ(target->setChunk(bank, false), 1);
+  EXPECT_FLOAT_EQ(target->parameter(bare::kGain), 0.5f);
+  const auto loaded = vst2render::renderBlocks<float>(*target, kFrames, kBlocks, signal);
+
+  auto reference = load();
+  ASSERT_TRUE(reference);
+  reference->open(48000, kFrames);
+  reference->resume();
+  reference->setParameter(bare::kGain, 0.5f);
+  reference->setParameter(bare::kMode, 1.f);
+  const auto expected = vst2render::renderBlocks<float>(*reference, kFrames, kBlocks, signal);
+  ASSERT_EQ(loaded, expected);
+  EXPECT_NE(loaded[0][kFrames], 0.f);
+}
+
 TEST_F(BareVst2, BankChunkRoundTripRestoresPresetsAndCurrentValues) {
   plugin->setProgram(1);
   plugin->setParameter(bare::kGain, gainNormalized(-3.0));
@@ -152,6 +256,14 @@ TEST_F(BareVst2, ChunksWithoutTheLayoutChangeNothing) {
   cases.push_back({"bank flag neither 0 nor 1", bank, false});
   cases.back().bytes[8 + 4 + 5] = 2;
   cases.push_back({"header only", {program.begin(), program.begin() + 8}, true});
+  cases.push_back({"program of another framework chunk version", program, true});
+  cases.back().bytes[6] = 3;
+  cases.push_back({"bank of another framework chunk version", bank, false});
+  cases.back().bytes[6] = 1;
+  cases.push_back({"program whose controller chunk is another version's", program, true});
+  cases.back().bytes[program.size() - 4] ^= 0x01;
+  cases.push_back({"bank slot whose controller chunk is another version's", bank, false});
+  cases.back().bytes[8 + 4 + 5 + 1 + 52] ^= 0x01;
   // Values that are no setting: the first, a middle and the last stored parameter of the
   // program, and the second preset of the bank (after a good first one).
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -57,22 +57,6 @@ TEST_F(ExtInProcess, NoHostCallsBeforeTheHostHoldsTheEffect) {
   EXPECT_FLOAT_EQ(effect->getParameter(effect, bare::kGain), 0.5f);
 }
 
-TEST_F(ExtInProcess, ProgramRoadCallsGuardTheStepCount) {
-  dispatch(effOpen);
-  // Two presets: the program parameter has two steps, so program 2 is the value 1.0, which
-  // selects no preset; program 3 only stores the number.
-  wrapper->setProgram(1);
-  EXPECT_EQ(fx->GetCurrentPresetIdx(), 1);
-  wrapper->setProgram(2);
-  EXPECT_EQ(wrapper->getProgram(), 2);
-  EXPECT_EQ(fx->GetCurrentPresetIdx(), 1);
-  gCalls.clear();
-  wrapper->setProgram(3);
-  EXPECT_EQ(wrapper->getProgram(), 3);
-  EXPECT_EQ(fx->GetCurrentPresetIdx(), 1);
-  EXPECT_TRUE(editCalls().empty());
-}
-
 namespace {
 
 VstMidiEvent midiEvent(VstInt32 delta, uint8_t status, uint8_t d1, uint8_t d2) {
@@ -87,6 +71,77 @@ VstMidiEvent midiEvent(VstInt32 delta, uint8_t status, uint8_t d1, uint8_t d2) {
 }
 
 } // namespace
+
+// Two presets: the program parameter has two steps, so program p is the value p / 2. Program 2
+// is 1.0, which the preset parameter reads as the last program of the host's list (a host
+// stepping a list of two programs sends 0 and 1.0): it selects preset 1, not none. Program 3 is
+// past the steps and only stores the number.
+TEST_F(ExtInProcess, ProgramRoadCallsGuardTheStepCount) {
+  dispatch(effOpen);
+  wrapper->setProgram(0);
+  ASSERT_EQ(fx->GetCurrentPresetIdx(), 0);
+  ASSERT_DOUBLE_EQ(fx->GetParam(bare::kGain)->Value(), 0.0);
+  EXPECT_EQ(IPresetBank::PresetIndexFromNormalized(1.0, 2), 1);
+
+  gCalls.clear();
+  wrapper->setProgram(2);
+  EXPECT_EQ(wrapper->getProgram(), 2);
+  EXPECT_EQ(fx->GetCurrentPresetIdx(), 1);
+  EXPECT_DOUBLE_EQ(fx->GetParam(bare::kGain)->Value(), -12.0); // "Quiet"
+  EXPECT_FALSE(editCalls().empty());                           // the host heard of it
+
+  wrapper->setProgram(0);
+  gCalls.clear();
+  wrapper->setProgram(3);
+  EXPECT_EQ(wrapper->getProgram(), 3);
+  EXPECT_EQ(fx->GetCurrentPresetIdx(), 0);
+  EXPECT_DOUBLE_EQ(fx->GetParam(bare::kGain)->Value(), 0.0);
+  EXPECT_TRUE(editCalls().empty());
+}
+
+// A bank's setChunk hands the bank's current preset to the processor itself: its parameters
+// hold the preset's values from the next block on, whatever the processor was given before.
+TEST_F(ExtInProcess, ABankChunkSetsTheProcessorsParameters) {
+  dispatch(effOpen);
+  dispatch(effSetBlockSize, 0, 64);
+  dispatch(effMainsChanged, 0, 1);
+  wrapper->setProgram(1); // "Quiet": -12 dB, "Hot"
+  effect->setParameter(effect, bare::kMix, 0.25f);
+
+  // The bank as this version writes it: "Unity" and "Quiet", the second at -6 dB, mix 50 %.
+  auto slot = [](std::vector<uint8_t>& b, const char* name, std::vector<double> values) {
+    auto put = [&b](const void* p, size_t n) {
+      b.insert(b.end(), static_cast<const uint8_t*>(p), static_cast<const uint8_t*>(p) + n);
+    };
+    const int32_t length = int32_t(std::strlen(name)), version = bare::kEffectVersion;
+    const uint8_t initialized = 1;
+    put(&length, 4);
+    put(name, size_t(length));
+    put(&initialized, 1);
+    put(&version, 4);
+    for (double v : values)
+      put(&v, 8);
+    put(&version, 4);
+  };
+  std::vector<uint8_t> bank = {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x02, 0x00};
+  slot(bank, "Unity", {0.0, 1000.0, 100.0, 0.0, 4.0, 0.0});
+  slot(bank, "Quiet", {-6.0, 2000.0, 50.0, 0.0, 7.0, 1.0});
+  ASSERT_EQ(wrapper->setChunk(bank.data(), VstInt32(bank.size()), false), 1);
+
+  Block block(64);
+  effect->processReplacing(effect, block.inputs, block.outputs, 64);
+  const double expected[] = {-6.0, 2000.0, 50.0, 0.0, 7.0, 1.0};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_DOUBLE_EQ(bareProcessor->GetParam(i)->Value(), expected[i]) << i;
+  // And they stay: nothing the host or the controller queued before arrives after them.
+  dispatch(effIdle);
+  clock.advance(100);
+  dispatch(effIdle);
+  effect->processReplacing(effect, block.inputs, block.outputs, 64);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_DOUBLE_EQ(bareProcessor->GetParam(i)->Value(), expected[i]) << i;
+  dispatch(effMainsChanged, 0, 0);
+}
 
 TEST_F(ExtInProcess, HostTimeReachesTheProcessContext) {
   dispatch(effOpen);
