@@ -159,62 +159,54 @@ int32_t CFilter::Process(double* block, int32_t frames) {
   return 0;
 }
 
-// The samples run from one refresh to the next with the sections' state in locals; the refresh
-// follows the last sample of its run. At the block's end the histories are checked once more.
+// The sections of the stage's order (CFilterSections.h), or none; then the end-of-block check.
 void CFilter::FilterBlock(double* block, int32_t frames) {
   PrepareProcess();
-  for (int32_t done = 0; done < frames;) {
-    const int32_t run = std::min(frames - done, SamplesUntilRefresh());
-    RunSections(block + done, run);
-    AdvanceRefresh(run);
-    done += run;
+  switch (mOrder) {
+  case 2:
+    RunSections<eqfilter::Order2Sections<double>>(block, frames);
+    break;
+  case 3:
+    RunSections<eqfilter::Order3Sections<double>>(block, frames);
+    break;
+  case 4:
+    RunSections<eqfilter::Order4Sections<double>>(block, frames);
+    break;
+  default: // no sections: the block passes untouched, and the refreshes still fall
+    for (int32_t done = 0; done < frames;) {
+      const int32_t run = std::min(frames - done, SamplesUntilRefresh());
+      AdvanceRefresh(run);
+      done += run;
+    }
+    break;
   }
   SanitizeHistories();
 }
 
-// Order 2: one biquad. Order 3: a biquad, then a first-order section. Order 4: two biquads in
-// series on a parallel path, the output x + k * path. Any other order leaves the block alone.
-void CFilter::RunSections(double* x, int32_t n) {
-  switch (mOrder) {
-  case 2: {
-    auto s1 = Section1();
-    for (int32_t i = 0; i < n; ++i) {
-      x[i] = s1.Step(x[i]);
+// The samples run from one refresh to the next through the sections, their coefficients and
+// histories in locals. The refresh follows the last sample of its run, on the stage's fields;
+// the sections take up again only what it changed.
+template <class Sections> void CFilter::RunSections(double* block, int32_t frames) {
+  Sections sections;
+  Load(sections);
+  for (int32_t done = 0; done < frames;) {
+    const int32_t until = SamplesUntilRefresh();
+    const int32_t run = std::min(frames - done, until);
+    const int32_t end = done + run;
+    for (int32_t i = done; i < end; ++i) {
+      block[i] = sections.Step(block[i]);
     }
-    KeepSection1(s1);
-    break;
-  }
-  case 3: {
-    auto s1 = Section1();
-    auto s2 = FirstOrderSection2();
-    for (int32_t i = 0; i < n; ++i) {
-      x[i] = s2.Step(s1.Step(x[i]));
+    done = end;
+    if (run < until) {
+      CountTowardRefresh(run);
+      continue;
     }
-    KeepSection1(s1);
-    KeepSection2(s2);
-    break;
-  }
-  case 4: {
-    auto s1 = Section1();
-    auto s2 = Section2();
-    const double k = mK;
-    for (int32_t i = 0; i < n; ++i) {
-      x[i] = eqfilter::ShelfOutput(x[i], k, s2.Step(s1.Step(x[i])));
+    Keep(sections);
+    if (Refresh()) {
+      Load(sections);
     }
-    KeepSection1(s1);
-    KeepSection2(s2);
-    break;
   }
-  default:
-    break;
-  }
-}
-
-// The refresh after the (interval + 1)th sample. Histories that a NaN or an infinity reached are
-// cleared first, so that the channel recovers within the block.
-void CFilter::Refresh() {
-  ClearNonFiniteHistories();
-  RefreshCoefficients();
+  Keep(sections);
 }
 
 // Gain and frequency take a glide step; if either moved, or a setting changed since the last
@@ -327,13 +319,17 @@ void CFilter::ClearHistories() {
 
 // A non-finite input (or any overflow) would otherwise keep the channel at NaN for good: such a
 // state is cleared. Checked at every refresh, so a channel recovers within the block.
-void CFilter::ClearNonFiniteHistories() {
+// Out of line: it runs only at refreshes, and inlined into the sample loops it would crowd their
+// registers (a coefficient of the recursion then spills).
+__attribute__((noinline)) bool CFilter::ClearNonFiniteHistories() {
   // A NaN or infinity anywhere makes the sum non-finite.
   const double sum =
       HistorySum(mS1x0, mS1x1, mS1x2, mS2x0, mS2x1, mS2x2, mS1y1, mS1y2, mS2y1, mS2y2);
-  if (!std::isfinite(sum)) {
-    ClearHistories();
+  if (std::isfinite(sum)) {
+    return false;
   }
+  ClearHistories();
+  return true;
 }
 
 // At the end of a block: also sets values that reached the denormal range to 0 (where the

@@ -122,8 +122,22 @@ private:
   }
   // Process's work inside the caller's denormal flush.
   void FilterBlock(double* block, int32_t frames);
-  // The sections over n samples in which no refresh falls.
-  void RunSections(double* x, int32_t n);
+  // The block through the sections of the stage's order, held in locals between refreshes.
+  template <class Sections> void RunSections(double* block, int32_t frames);
+  // The sections of each order with the running coefficients and histories, and their
+  // histories put back.
+  void Load(eqfilter::Order2Sections<double>& s) const { s = {Section1()}; }
+  void Load(eqfilter::Order3Sections<double>& s) const { s = {Section1(), FirstOrderSection2()}; }
+  void Load(eqfilter::Order4Sections<double>& s) const { s = {Section1(), Section2(), mK}; }
+  void Keep(const eqfilter::Order2Sections<double>& s) { KeepSection1(s.s1); }
+  void Keep(const eqfilter::Order3Sections<double>& s) {
+    KeepSection1(s.s1);
+    KeepSection2(s.s2);
+  }
+  void Keep(const eqfilter::Order4Sections<double>& s) {
+    KeepSection1(s.s1);
+    KeepSection2(s.s2);
+  }
   // Each section with its running coefficients and histories, and its histories put back (the
   // latest input x0 is x1 once the sample has passed). Section 2 is a biquad on order 4, a
   // first-order section on order 3.
@@ -167,8 +181,13 @@ private:
       Refresh();
     }
   }
-  // The refresh: histories that are not finite are cleared, then the coefficients move.
-  void Refresh();
+  // The refresh: histories that a NaN or an infinity reached are cleared, so that the channel
+  // recovers within the block; then the coefficients move. Answers whether the histories or the
+  // running coefficients may have changed.
+  bool Refresh() {
+    const bool cleared = ClearNonFiniteHistories();
+    return RefreshCoefficients() || cleared;
+  }
   // The refresh once the histories are known to be finite: the counter restarts and the
   // coefficients move (UpdateCoefficients), which a settled stage with nothing gliding skips.
   // Answers whether the running coefficients may have moved.
@@ -193,7 +212,8 @@ private:
                       T s2y2) {
     return s1x0 + s1x1 + s1x2 + s2x0 + s2x1 + s2x2 + s1y1 + s1y2 + s2y1 + s2y2;
   }
-  void ClearNonFiniteHistories();
+  // Clears the histories if any is not finite; answers whether it did.
+  bool ClearNonFiniteHistories();
   void SanitizeHistories();
   void ClearHistories();
 

@@ -41,6 +41,45 @@
 #include <xmmintrin.h>
 #endif
 
+namespace eqfilter {
+
+// Flushes denormals to zero (FTZ and DAZ) while a stage processes: decaying histories and
+// smoothed coefficients would otherwise sink into the denormal range and multiply the cost.
+// Reading and writing the control register costs as much as several samples of a small block,
+// so each entry does it once, and writes it only when the flush bits are not set already.
+class DenormalGuard {
+public:
+#if defined(__SSE2__)
+  DenormalGuard() : mSaved(_mm_getcsr()) {
+    if (Changes()) {
+      _mm_setcsr(mSaved | kFlushBits);
+    }
+  }
+  ~DenormalGuard() {
+    if (Changes()) {
+      _mm_setcsr(mSaved);
+    }
+  }
+  bool RoundsToNearest() const {
+    return (mSaved & kRoundingBits) == 0;
+  }
+
+private:
+  static constexpr unsigned kRoundingBits = 0x6000;
+  static constexpr unsigned kFlushBits = 0x8040; // FTZ | DAZ
+  bool Changes() const {
+    return (mSaved & kFlushBits) != kFlushBits;
+  }
+  unsigned mSaved;
+#else
+  bool RoundsToNearest() const {
+    return false;
+  }
+#endif
+};
+
+} // namespace eqfilter
+
 struct CFilterKernels {
   // Two values side by side: two channels, or two sections of one channel. Its arithmetic is lane
   // by lane IEEE double arithmetic (packed SSE2 on x86-64), so each lane computes exactly what a
@@ -54,56 +93,16 @@ struct CFilterKernels {
   static constexpr int32_t kMaxFused = 3;
   static constexpr int32_t kMaxFusedPairs = 2;
 
-  // Flushes denormals to zero (FTZ and DAZ) while a stage processes: decaying histories and
-  // smoothed coefficients would otherwise sink into the denormal range and multiply the cost.
-  // Reading and writing the control register costs as much as several samples of a small block,
-  // so each entry does it once, and writes it only when the flush bits are not set already.
-  class DenormalGuard {
-  public:
-#if defined(__SSE2__)
-    DenormalGuard() : mSaved(_mm_getcsr()) {
-      if (Changes()) {
-        _mm_setcsr(mSaved | kFlushBits);
-      }
-    }
-    ~DenormalGuard() {
-      if (Changes()) {
-        _mm_setcsr(mSaved);
-      }
-    }
-    bool RoundsToNearest() const {
-      return (mSaved & kRoundingBits) == 0;
-    }
+  static bool HasSections(const CFilter& f) { return f.mOrder >= 2 && f.mOrder <= 4; }
 
-  private:
-    static constexpr unsigned kRoundingBits = 0x6000;
-    static constexpr unsigned kFlushBits = 0x8040; // FTZ | DAZ
-    bool Changes() const {
-      return (mSaved & kFlushBits) != kFlushBits;
-    }
-    unsigned mSaved;
-#else
-    bool RoundsToNearest() const {
-      return false;
-    }
-#endif
-  };
-
-  static bool HasSections(const CFilter& f) {
-    return f.mOrder >= 2 && f.mOrder <= 4;
-  }
-
+  using DenormalGuard = eqfilter::DenormalGuard;
   template <class T> using Biquad = eqfilter::Biquad<T>;
   template <class T> using FirstOrder = eqfilter::FirstOrder<T>;
 
   // The end-of-run checks, lane by lane: all histories finite, and an input sample that
   // reached the denormal range set to 0 (as CFilter's own checks do on its fields).
-  static bool AllFinite(double v) {
-    return std::isfinite(v);
-  }
-  static bool AllFinite(Pair v) {
-    return std::isfinite(v[0]) && std::isfinite(v[1]);
-  }
+  static bool AllFinite(double v) { return std::isfinite(v); }
+  static bool AllFinite(Pair v) { return std::isfinite(v[0]) && std::isfinite(v[1]); }
   // {c[I], c[J]} of the four values c = {a[0], a[1], b[0], b[1]}.
   template <int I, int J> static Pair Shuffle(Pair a, Pair b) {
 #if defined(__clang__)
@@ -153,12 +152,13 @@ struct CFilterKernels {
     }
   };
 
-  // The stage kernels. Each copies the coefficients and histories of one stage (double) or of a
-  // stereo pair (Pair) into locals, so that the loop body is nothing but the sections.
+  // The stage kernels: the sections of each order (CFilterSections.h, whose Step they run), with
+  // the coefficients and histories of one stage (double) or of a stereo pair (Pair) copied into
+  // locals, so that the loop body is nothing but the sections.
   // HistorySum adds the stage's history fields in the order CFilter's non-finite check adds
   // them, reading the ones the kernel holds from its locals.
-  template <class T, class Lanes> struct Order2 {
-    Biquad<T> s1;
+  template <class T, class Lanes> struct Order2 : eqfilter::Order2Sections<T> {
+    using eqfilter::Order2Sections<T>::s1;
     explicit Order2(const Lanes& l) { Load(l); }
     void Load(const Lanes& l) {
       LoadCoefficients(l);
@@ -175,12 +175,11 @@ struct CFilterKernels {
                                  l.Get(&CFilter::mS2y1), l.Get(&CFilter::mS2y2));
     }
     void SnapInputs() { SnapSection1Inputs(s1); }
-    T Step(T x) { return s1.Step(x); }
   };
 
-  template <class T, class Lanes> struct Order3 {
-    Biquad<T> s1;
-    FirstOrder<T> s2;
+  template <class T, class Lanes> struct Order3 : eqfilter::Order3Sections<T> {
+    using eqfilter::Order3Sections<T>::s1;
+    using eqfilter::Order3Sections<T>::s2;
     explicit Order3(const Lanes& l) { Load(l); }
     void Load(const Lanes& l) {
       LoadCoefficients(l);
@@ -208,13 +207,12 @@ struct CFilterKernels {
                                  s1.y2, s2.y1, l.Get(&CFilter::mS2y2));
     }
     void SnapInputs() { SnapSection1Inputs(s1); }
-    T Step(T x) { return s2.Step(s1.Step(x)); }
   };
 
-  template <class T, class Lanes> struct Order4 {
-    Biquad<T> s1;
-    Biquad<T> s2;
-    T k;
+  template <class T, class Lanes> struct Order4 : eqfilter::Order4Sections<T> {
+    using eqfilter::Order4Sections<T>::s1;
+    using eqfilter::Order4Sections<T>::s2;
+    using eqfilter::Order4Sections<T>::k;
     explicit Order4(const Lanes& l) { Load(l); }
     void Load(const Lanes& l) {
       LoadCoefficients(l);
@@ -250,7 +248,6 @@ struct CFilterKernels {
                                  s2.y2);
     }
     void SnapInputs() { SnapSection1Inputs(s1); }
-    T Step(T x) { return eqfilter::ShelfOutput(x, k, s2.Step(s1.Step(x))); }
   };
 
   template <class T, class Lanes>

@@ -40,4 +40,29 @@ template <class T> T ShelfOutput(T dry, T k, T path) {
   return dry + k * path;
 }
 
+// The sections a stage of each order runs, in their order.
+// Order 2: one biquad.
+template <class T> struct Order2Sections {
+  Biquad<T> s1;
+
+  T Step(T x) { return s1.Step(x); }
+};
+
+// Order 3: a biquad, then a first-order section.
+template <class T> struct Order3Sections {
+  Biquad<T> s1;
+  FirstOrder<T> s2;
+
+  T Step(T x) { return s2.Step(s1.Step(x)); }
+};
+
+// Order 4: the dry input plus k times two biquads in series.
+template <class T> struct Order4Sections {
+  Biquad<T> s1;
+  Biquad<T> s2;
+  T k;
+
+  T Step(T x) { return ShelfOutput(x, k, s2.Step(s1.Step(x))); }
+};
+
 } // namespace eqfilter
