@@ -1,6 +1,7 @@
 #include "Projects/eq/CFilter.h"
 
 #include "Projects/eq/CFilterKernels.h"
+#include "Projects/eq/CFilterSections.h"
 #include "Projects/eq/EqCoefficientTables.h"
 
 #include <algorithm>
@@ -144,13 +145,138 @@ CFilter::CFilter() = default;
 
 CFilter::~CFilter() = default;
 
-void CFilter::AdvanceRefresh(int32_t samples) {
-  if (samples >= SamplesUntilRefresh()) {
-    ClearNonFiniteHistories();
-    UpdateCoefficients();
-    mRefreshCounter = 0;
-  } else {
-    mRefreshCounter += samples;
+// The plain stage: the per-sample algorithm, which every fast path (CFilterKernels) reproduces
+// bit for bit. Each sample runs through the sections of the stage's order in direct form I
+// (RunSections); after each sample the refresh test counts it, and on every (interval + 1)th
+// sample the refresh glides gain and frequency a step and mixes the running coefficients toward
+// the targets (UpdateCoefficients).
+int32_t CFilter::Process(double* block, int32_t frames) {
+  if (!Filters(block, frames)) {
+    return 0;
+  }
+  const CFilterKernels::DenormalGuard guard;
+  FilterBlock(block, frames);
+  return 0;
+}
+
+// The sections of the stage's order (CFilterSections.h), or none; then the end-of-block check.
+void CFilter::FilterBlock(double* block, int32_t frames) {
+  PrepareProcess();
+  switch (mOrder) {
+  case 2:
+    RunSections<eqfilter::Order2Sections<double>>(block, frames);
+    break;
+  case 3:
+    RunSections<eqfilter::Order3Sections<double>>(block, frames);
+    break;
+  case 4:
+    RunSections<eqfilter::Order4Sections<double>>(block, frames);
+    break;
+  default: // no sections: the block passes untouched, and the refreshes still fall
+    for (int32_t done = 0; done < frames;) {
+      const int32_t run = std::min(frames - done, SamplesUntilRefresh());
+      AdvanceRefresh(run);
+      done += run;
+    }
+    break;
+  }
+  SanitizeHistories();
+}
+
+// The samples run from one refresh to the next through the sections, their coefficients and
+// histories in locals. The refresh follows the last sample of its run, on the stage's fields;
+// the sections take up again only what it changed.
+template <class Sections> void CFilter::RunSections(double* block, int32_t frames) {
+  Sections sections;
+  Load(sections);
+  for (int32_t done = 0; done < frames;) {
+    const int32_t until = SamplesUntilRefresh();
+    const int32_t run = std::min(frames - done, until);
+    const int32_t end = done + run;
+    for (int32_t i = done; i < end; ++i) {
+      block[i] = sections.Step(block[i]);
+    }
+    done = end;
+    if (run < until) {
+      CountTowardRefresh(run);
+      continue;
+    }
+    Keep(sections);
+    if (Refresh()) {
+      Load(sections);
+    }
+  }
+  Keep(sections);
+}
+
+// Gain and frequency take a glide step; if either moved, or a setting changed since the last
+// refresh, the targets are worked out anew; then the running values mix toward them.
+void CFilter::UpdateCoefficients() {
+  if (!NeedsUpdate()) {
+    return; // nothing glides and every running value sits on its target
+  }
+  const bool gainMoved = GlideStep(mGain, mGainTarget);
+  const bool freqMoved = GlideStep(mFreq, mFreqTarget);
+  if (gainMoved || freqMoved || mBookkeeping.targetsStale) {
+    RetargetForRefresh();
+  }
+  MixTowardTargets();
+}
+
+bool CFilter::GlideStep(double& current, double target) const {
+  if (current == target) {
+    return false;
+  }
+  current = Glide(current, target);
+  return true;
+}
+
+// A tenth of the way to the target, or onto it once within 2 % of it (or within the floor, for a
+// target of 0).
+double CFilter::Glide(double current, double target) const {
+  const double distance = std::fabs(current - target);
+  if (std::fabs(target) / 50.0 > distance || distance < kGlideFloor) {
+    return target;
+  }
+  return current + 0.1 * (target - current);
+}
+
+// Binding and wiring depend only on the kind and the rate, which a refresh leaves alone: once
+// done, a refresh whose settings moved only works out the targets anew.
+void CFilter::RetargetForRefresh() {
+  if (!mBookkeeping.wired) {
+    Reconfigure();
+    return;
+  }
+  mBookkeeping.targetsStale = false;
+  InterpolateCoefficients();
+}
+
+// Each running value becomes value * (1 - f) + target * f, f the smoothing factor (a sixteenth
+// of it on the shelf, whose refreshes come sixteen times as often).
+void CFilter::MixTowardTargets() {
+  if (mCoeffCount == 0) {
+    return; // nothing bound yet: the slots drive no targets
+  }
+  const double f = mOrder == 4 ? mSmoothing / 16.0 : mSmoothing;
+  const int32_t count = DrivenCount();
+  // The loop is compiled for the count each order wires, where every slot up to it is wired.
+  const int32_t wiredCount = mOrder == 2 ? 5 : mOrder == 3 ? 8 : mOrder == 4 ? kMaxTargets : 0;
+  bool& settled = mBookkeeping.settled;
+  if (!mBookkeeping.wired || count != wiredCount) {
+    settled = MixRun<false>(count, mSlots, mTargets, f);
+    return;
+  }
+  switch (count) {
+  case 5:
+    settled = MixRun<true>(std::integral_constant<int32_t, 5>{}, mSlots, mTargets, f);
+    break;
+  case 8:
+    settled = MixRun<true>(std::integral_constant<int32_t, 8>{}, mSlots, mTargets, f);
+    break;
+  default:
+    settled = MixRun<true>(std::integral_constant<int32_t, kMaxTargets>{}, mSlots, mTargets, f);
+    break;
   }
 }
 
@@ -158,7 +284,7 @@ void CFilter::PrepareProcess() {
   if (mOrder == 4) {
     mRefreshInterval = 16;
   }
-  if (mRestartPending) {
+  if (mBookkeeping.restartPending) {
     Restart();
   }
 }
@@ -168,13 +294,13 @@ void CFilter::PrepareProcess() {
 // targets, with cleared histories (stale ones would click, and the initial coefficients would
 // mute an order-3 stage until its first refresh).
 void CFilter::Restart() {
-  mRestartPending = false;
-  mSettled = false;
+  mBookkeeping.restartPending = false;
+  mBookkeeping.settled = false;
   mGain = mGainTarget;
   mFreq = mFreqTarget;
   Reconfigure();
   if (mCoeffCount > 0) {
-    const int32_t count = mOrder == 4 ? mCoeffCount + 1 : mCoeffCount;
+    const int32_t count = DrivenCount();
     for (int32_t i = 0; i < count; ++i) {
       if (mSlots[i] != nullptr) {
         *mSlots[i] = mTargets[i];
@@ -193,12 +319,17 @@ void CFilter::ClearHistories() {
 
 // A non-finite input (or any overflow) would otherwise keep the channel at NaN for good: such a
 // state is cleared. Checked at every refresh, so a channel recovers within the block.
-void CFilter::ClearNonFiniteHistories() {
+// Out of line: it runs only at refreshes, and inlined into the sample loops it would crowd their
+// registers (a coefficient of the recursion then spills).
+__attribute__((noinline)) bool CFilter::ClearNonFiniteHistories() {
   // A NaN or infinity anywhere makes the sum non-finite.
-  const double sum = mS1x0 + mS1x1 + mS1x2 + mS2x0 + mS2x1 + mS2x2 + mS1y1 + mS1y2 + mS2y1 + mS2y2;
-  if (!std::isfinite(sum)) {
-    ClearHistories();
+  const double sum =
+      HistorySum(mS1x0, mS1x1, mS1x2, mS2x0, mS2x1, mS2x2, mS1y1, mS1y2, mS2y1, mS2y2);
+  if (std::isfinite(sum)) {
+    return false;
   }
+  ClearHistories();
+  return true;
 }
 
 // At the end of a block: also sets values that reached the denormal range to 0 (where the
@@ -267,11 +398,13 @@ bool CFilter::Mirrors(const CFilter& o) const {
   return typeid(*this) == typeid(o) && mCoeffCount > 0 && SameBits(mCoeffCount, o.mCoeffCount) &&
          SameBits(mTables, o.mTables) && SameBits(mOrder, o.mOrder) &&
          SameBits(mSampleRate, o.mSampleRate) && SameBits(mBypass, o.mBypass) &&
-         SameBits(mRestartPending, o.mRestartPending) && SameBits(mSettled, o.mSettled) &&
+         SameBits(mBookkeeping.restartPending, o.mBookkeeping.restartPending) &&
+         SameBits(mBookkeeping.settled, o.mBookkeeping.settled) &&
          SameBits(mRefreshInterval, o.mRefreshInterval) && SameBits(mGain, o.mGain) &&
          SameBits(mFreq, o.mFreq) && SameBits(mQ, o.mQ) && SameBits(mGainTarget, o.mGainTarget) &&
          SameBits(mFreqTarget, o.mFreqTarget) && SameBits(mK, o.mK) &&
-         SameBits(mSmoothing, o.mSmoothing) && SameBits(mTargetsStale, o.mTargetsStale) &&
+         SameBits(mSmoothing, o.mSmoothing) &&
+         SameBits(mBookkeeping.targetsStale, o.mBookkeeping.targetsStale) &&
          SameBits(mCoeffs, o.mCoeffs) && SameBits(mTargets, o.mTargets);
 }
 
@@ -293,35 +426,31 @@ void CFilter::TakeSettingsFrom(const CFilter& o) {
   mK = o.mK;
   CopyArray(mCoeffs, o.mCoeffs);
   mSmoothing = o.mSmoothing;
-  mRestartPending = o.mRestartPending;
-  mSettled = o.mSettled;
-  mTargetsStale = o.mTargetsStale;
-  mWired = o.mWired;
+  mBookkeeping = o.mBookkeeping;
 }
 
 void CFilter::SetSampleRate(double hz) {
   if (hz != mSampleRate) {
-    mRestartPending = true;
+    mBookkeeping.restartPending = true;
   }
   mSampleRate = hz;
   Reconfigure();
 }
 
 void CFilter::SetGain(double dB) {
-  if (!std::isfinite(dB) || dB == mGain) {
-    return;
-  }
-  mGainTarget = dB;
-  mGain = Glide(mGain, mGainTarget);
-  DeferReconfigure();
+  StartGlide(dB, mGain, mGainTarget);
 }
 
 void CFilter::SetFreq(double hz) {
-  if (!std::isfinite(hz) || hz == mFreq) {
+  StartGlide(hz, mFreq, mFreqTarget);
+}
+
+void CFilter::StartGlide(double to, double& current, double& target) {
+  if (!std::isfinite(to) || to == current) {
     return;
   }
-  mFreqTarget = hz;
-  mFreq = Glide(mFreq, mFreqTarget);
+  target = to;
+  current = Glide(current, target);
   DeferReconfigure();
 }
 
@@ -335,7 +464,7 @@ void CFilter::SetQ(double q) {
 
 void CFilter::SetBypass(bool bypass) {
   if (mBypass && !bypass) {
-    mRestartPending = true;
+    mBookkeeping.restartPending = true;
   }
   mBypass = bypass;
 }
@@ -357,74 +486,11 @@ bool CFilter::DiffersFrom(double dB, double hz, double q) const {
 }
 
 void CFilter::Reconfigure() {
-  mTargetsStale = false;
+  mBookkeeping.targetsStale = false;
   BindTables();
   WireCoefficients();
-  mWired = true;
+  mBookkeeping.wired = true;
   InterpolateCoefficients();
-}
-
-// Binding and wiring depend only on the kind and the rate, which a refresh leaves alone: once
-// done, a refresh whose settings moved only works out the targets anew.
-void CFilter::RetargetForRefresh() {
-  if (!mWired) {
-    Reconfigure();
-    return;
-  }
-  mTargetsStale = false;
-  InterpolateCoefficients();
-}
-
-void CFilter::UpdateCoefficients() {
-  if (mSettled && mGain == mGainTarget && mFreq == mFreqTarget) {
-    return; // nothing glides and every running value sits on its target
-  }
-  bool gainMoved = false;
-  if (!(mGain == mGainTarget)) {
-    mGain = Glide(mGain, mGainTarget);
-    gainMoved = true;
-  }
-  if (!(mFreq == mFreqTarget)) {
-    mFreq = Glide(mFreq, mFreqTarget);
-    RetargetForRefresh();
-  } else if (gainMoved || mTargetsStale) {
-    RetargetForRefresh();
-  }
-  MixTowardTargets();
-}
-
-void CFilter::MixTowardTargets() {
-  if (mCoeffCount == 0) {
-    return; // nothing bound yet: the slots drive no targets
-  }
-  const bool shelf = mOrder == 4;
-  const double f = shelf ? mSmoothing / 16.0 : mSmoothing;
-  const int32_t count = shelf ? mCoeffCount + 1 : mCoeffCount;
-  // The loop is compiled for the count each order wires, where every slot up to it is wired.
-  const int32_t wiredCount = mOrder == 2 ? 5 : mOrder == 3 ? 8 : mOrder == 4 ? kMaxTargets : 0;
-  if (!mWired || count != wiredCount) {
-    mSettled = MixRun<false>(count, mSlots, mTargets, f);
-    return;
-  }
-  switch (count) {
-  case 5:
-    mSettled = MixRun<true>(std::integral_constant<int32_t, 5>{}, mSlots, mTargets, f);
-    break;
-  case 8:
-    mSettled = MixRun<true>(std::integral_constant<int32_t, 8>{}, mSlots, mTargets, f);
-    break;
-  default:
-    mSettled = MixRun<true>(std::integral_constant<int32_t, kMaxTargets>{}, mSlots, mTargets, f);
-    break;
-  }
-}
-
-double CFilter::Glide(double current, double target) const {
-  const double distance = std::fabs(current - target);
-  if (std::fabs(target) / 50.0 > distance || distance < kGlideFloor) {
-    return target;
-  }
-  return current + 0.1 * (target - current);
 }
 
 double CFilter::GetMinGain() const {
@@ -459,32 +525,33 @@ void CFilter::GetCoefficients(double numerator[7], double denominator[6]) const 
   numerator[6] = mK;
 }
 
+// Target i drives slot i: section 1's b0, b1, b2, a1, a2 (all orders), then section 2's b0, b1,
+// a1 (order 3) or b0, b1, b2, a1, a2 and k (order 4). The a0 terms are 1.
 void CFilter::WireCoefficients() {
-  mSettled = false;
+  mBookkeeping.settled = false;
   std::fill(std::begin(mSlots), std::end(mSlots), nullptr);
   if (mOrder < 2 || mOrder > 4) {
     return;
   }
-  // Section 1 (all orders): b0, b1, b2, a1, a2.
-  mSlots[0] = &mCoeffs[0];
-  mSlots[1] = &mCoeffs[1];
-  mSlots[2] = &mCoeffs[2];
-  mSlots[3] = &mCoeffs[7];
-  mSlots[4] = &mCoeffs[8];
-  mCoeffs[6] = 1.0;
+  mSlots[0] = &mCoeffs[kS1b0];
+  mSlots[1] = &mCoeffs[kS1b1];
+  mSlots[2] = &mCoeffs[kS1b2];
+  mSlots[3] = &mCoeffs[kS1a1];
+  mSlots[4] = &mCoeffs[kS1a2];
+  mCoeffs[kS1a0] = 1.0;
   if (mOrder == 3) {
-    mSlots[5] = &mCoeffs[3];
-    mSlots[6] = &mCoeffs[4];
-    mSlots[7] = &mCoeffs[10];
-    mCoeffs[9] = 1.0;
+    mSlots[5] = &mCoeffs[kS2b0];
+    mSlots[6] = &mCoeffs[kS2b1];
+    mSlots[7] = &mCoeffs[kS2a1];
+    mCoeffs[kS2a0] = 1.0;
   } else if (mOrder == 4) {
-    mSlots[5] = &mCoeffs[3];
-    mSlots[6] = &mCoeffs[4];
-    mSlots[7] = &mCoeffs[5];
-    mSlots[8] = &mCoeffs[10];
-    mSlots[9] = &mCoeffs[11];
+    mSlots[5] = &mCoeffs[kS2b0];
+    mSlots[6] = &mCoeffs[kS2b1];
+    mSlots[7] = &mCoeffs[kS2b2];
+    mSlots[8] = &mCoeffs[kS2a1];
+    mSlots[9] = &mCoeffs[kS2a2];
     mSlots[10] = &mK;
-    mCoeffs[9] = 1.0;
+    mCoeffs[kS2a0] = 1.0;
   }
 }
 
@@ -530,7 +597,7 @@ void CFilter::InterpolateCoefficients() {
   }
   // Targets past the stage's count stay 0 as they start, so the whole array is copied.
   CopyArray(mTargets, t);
-  mSettled = false;
+  mBookkeeping.settled = false;
 }
 
 void CFilter::SetGainGrid(const double* points, int32_t count) {
@@ -556,8 +623,8 @@ void CFilter::NormalizeCoefficients() {
   if (d == 0.0) {
     return;
   }
-  mSettled = false;
-  mWired = false; // the wiring's unit a0 terms no longer hold
+  mBookkeeping.settled = false;
+  mBookkeeping.wired = false; // the wiring's unit a0 terms no longer hold
   double* c = mCoeffs;
   for (int32_t i = 0; i < 3; ++i) {
     const double b = c[i];

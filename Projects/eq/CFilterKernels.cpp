@@ -1,64 +1,20 @@
-// The stage's processing entries and the loops behind them: one stage, a stereo pair, a mono
-// chain (fused or pipelined) and a stereo chain.
+// The stage's fast entries and the loops behind them: a stereo pair, a mono chain (fused, or
+// pipelined in CFilterMonoPipeline.cpp) and a stereo chain. Each gives exactly what the plain
+// stage (CFilter::Process) gives stage by stage: the contract is at the head of
+// CFilterKernels.h. Where a pair or a chain cannot run in step, its stages run the plain stage.
 #include "Projects/eq/CFilterKernels.h"
 
 #include <tuple>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
-
 namespace {
 
-// Flushes denormals to zero (FTZ and DAZ) while a stage processes: decaying histories and
-// smoothed coefficients would otherwise sink into the denormal range and multiply the cost.
-// Reading and writing the control register costs as much as several samples of a small block,
-// so each entry does it once, and writes it only when the flush bits are not set already.
-class DenormalGuard {
-public:
-#if defined(__SSE2__)
-  DenormalGuard() : mSaved(_mm_getcsr()) {
-    if (Changes()) {
-      _mm_setcsr(mSaved | kFlushBits);
-    }
-  }
-  ~DenormalGuard() {
-    if (Changes()) {
-      _mm_setcsr(mSaved);
-    }
-  }
-  bool RoundsToNearest() const {
-    return (mSaved & kRoundingBits) == 0;
-  }
-
-private:
-  static constexpr unsigned kRoundingBits = 0x6000;
-  static constexpr unsigned kFlushBits = 0x8040; // FTZ | DAZ
-  bool Changes() const {
-    return (mSaved & kFlushBits) != kFlushBits;
-  }
-  unsigned mSaved;
-#else
-  bool RoundsToNearest() const {
-    return false;
-  }
-#endif
-};
+using DenormalGuard = CFilterKernels::DenormalGuard;
 
 // A mono chain is taken this many stages at a time (the equaliser has six).
 constexpr int32_t kChainPiece = 16;
 
 } // namespace
-
-int32_t CFilter::Process(double* block, int32_t frames) {
-  if (mBypass || block == nullptr || frames <= 0) {
-    return 0;
-  }
-  DenormalGuard guard;
-  CFilterKernels::ProcessMono(*this, block, frames);
-  return 0;
-}
 
 void CFilter::ProcessPair(CFilter& a, double* blockA, CFilter& b, double* blockB, int32_t frames) {
   DenormalGuard guard;
@@ -66,8 +22,8 @@ void CFilter::ProcessPair(CFilter& a, double* blockA, CFilter& b, double* blockB
 }
 
 // Engaged stages run in chain order, pipelined when the chain has a pipeline, else fused a few
-// at a time. Bypassed stages are skipped; stages without sections touch no sample, so they only
-// keep their refresh schedule.
+// at a time. Bypassed stages are skipped; stages without sections touch no sample: they run the
+// plain stage, which only keeps their refresh schedule.
 void CFilter::ProcessChain(CFilter* const* stages, int32_t count, double* block, int32_t frames) {
   if (block == nullptr || frames <= 0) {
     return;
@@ -83,7 +39,7 @@ void CFilter::ProcessChain(CFilter* const* stages, int32_t count, double* block,
       }
       stage.PrepareProcess();
       if (!CFilterKernels::HasSections(stage)) {
-        CFilterKernels::RunUntouched(stage, frames);
+        stage.FilterBlock(block, frames);
         continue;
       }
       engaged[engagedCount++] = &stage;
@@ -133,17 +89,15 @@ void CFilter::ProcessChainPair(CFilter* const* stagesA, double* blockA, CFilter*
 }
 
 void CFilterKernels::ProcessMono(CFilter& f, double* block, int32_t frames) {
-  if (f.mBypass || block == nullptr || frames <= 0) {
-    return;
+  if (f.Filters(block, frames)) {
+    f.FilterBlock(block, frames);
   }
-  f.PrepareProcess();
-  RunMonoByOrder(f, block, frames);
 }
 
 bool CFilterKernels::CanRunInStep(const CFilter& a, const double* xa, const CFilter& b,
                                   const double* xb, int32_t frames) {
-  return &a != &b && xa != xb && xa != nullptr && xb != nullptr && !a.mBypass && !b.mBypass &&
-         a.mOrder == b.mOrder && frames > 0;
+  return &a != &b && xa != xb && a.Filters(xa, frames) && b.Filters(xb, frames) &&
+         a.mOrder == b.mOrder;
 }
 
 void CFilterKernels::ProcessPair(CFilter& a, double* blockA, CFilter& b, double* blockB,
@@ -156,28 +110,11 @@ void CFilterKernels::ProcessPair(CFilter& a, double* blockA, CFilter& b, double*
   a.PrepareProcess();
   b.PrepareProcess();
   if (!RefreshInStep(a, b)) {
-    RunMonoByOrder(a, blockA, frames);
-    RunMonoByOrder(b, blockB, frames);
+    a.FilterBlock(blockA, frames);
+    b.FilterBlock(blockB, frames);
     return;
   }
   RunPairByOrder(a, blockA, b, blockB, frames);
-}
-
-void CFilterKernels::RunMonoByOrder(CFilter& f, double* x, int32_t frames) {
-  switch (f.mOrder) {
-  case 2:
-    RunMono<Order2>(f, x, frames);
-    break;
-  case 3:
-    RunMono<Order3>(f, x, frames);
-    break;
-  case 4:
-    RunMono<Order4>(f, x, frames);
-    break;
-  default:
-    RunUntouched(f, frames);
-    break;
-  }
 }
 
 void CFilterKernels::RunPairByOrder(CFilter& a, double* xa, CFilter& b, double* xb,
@@ -192,9 +129,9 @@ void CFilterKernels::RunPairByOrder(CFilter& a, double* xa, CFilter& b, double* 
   case 4:
     RunPair<Order4>(a, xa, b, xb, frames);
     break;
-  default:
-    RunUntouched(a, frames);
-    RunUntouched(b, frames);
+  default: // no sections: the plain stage keeps their refresh schedule
+    a.FilterBlock(xa, frames);
+    b.FilterBlock(xb, frames);
     break;
   }
 }

@@ -1,15 +1,33 @@
-// The sample loops of the filter stages, apart from the stage's settings and tables. Private to
-// the stage (CFilter befriends CFilterKernels): CFilter.cpp, CFilterKernels.cpp and
-// CFilterMonoPipeline.cpp include it.
+// The fast paths of the filter stages: the sample loops behind CFilter::ProcessPair,
+// ProcessChain and ProcessChainPair. Private to the stage (CFilter befriends CFilterKernels):
+// CFilter.cpp, CFilterKernels.cpp and CFilterMonoPipeline.cpp include it.
 //
-// Every loop computes exactly what CFilter::Process computes stage by stage, sample by sample:
-// the same direct-form-I arithmetic in the same order, the refreshes after the same samples, the
-// same checks at refreshes and block ends. They differ only in how much work the processor can
-// overlap: a stereo pair runs its two channels in the two lanes of an SSE2 register, a mono chain
-// runs several stages in one loop, or pipelines its sections through both lanes.
+// Contract. Every loop here gives, bit for bit, what the plain stage (CFilter::Process, in
+// CFilter.cpp) gives stage by stage and channel by channel: every output sample, every history
+// and running coefficient, every refresh count. To that end each keeps the plain stage's order
+// of evaluation:
+// - a sample passes section 1 and then section 2 of its stage with the arithmetic of
+//   CFilterSections.h, the direct-form-I sum added left to right (a vector lane computes exactly
+//   what a double computes);
+// - a stage refreshes after the same samples (CFilter::SamplesUntilRefresh), with the plain
+//   stage's refresh: the non-finite test on the histories (summed in CFilter::HistorySum's
+//   order), then CFilter::RefreshCoefficients; a sample after a refresh runs on the new
+//   coefficients;
+// - a block ends with the plain stage's checks (CFilter::SanitizeHistories).
+// They differ only in how much work the processor can overlap. When they apply:
+// - a stereo pair (ProcessPair) runs its two channels in the two lanes of an SSE2 register when
+//   both stages are engaged, of one order, on two blocks, and refresh in the same sample; else
+//   each stage runs the plain stage;
+// - a mono chain (ProcessChain) runs its engaged stages fused, up to three in one loop; the
+//   equaliser's own chain pipelines its sections through a vector register instead
+//   (CFilterMonoPipeline.cpp), on blocks long enough to fill it and in the default rounding;
+// - a stereo chain (ProcessChainPair) fuses up to two adjacent pairs that run in step, and
+//   runs every other pair through ProcessPair.
+// tests/eq/CFilterFastPathsTest.cpp holds each of them to the plain stage.
 #pragma once
 
 #include "Projects/eq/CFilter.h"
+#include "Projects/eq/CFilterSections.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -20,7 +38,47 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
+
+namespace eqfilter {
+
+// Flushes denormals to zero (FTZ and DAZ) while a stage processes: decaying histories and
+// smoothed coefficients would otherwise sink into the denormal range and multiply the cost.
+// Reading and writing the control register costs as much as several samples of a small block,
+// so each entry does it once, and writes it only when the flush bits are not set already.
+class DenormalGuard {
+public:
+#if defined(__SSE2__)
+  DenormalGuard() : mSaved(_mm_getcsr()) {
+    if (Changes()) {
+      _mm_setcsr(mSaved | kFlushBits);
+    }
+  }
+  ~DenormalGuard() {
+    if (Changes()) {
+      _mm_setcsr(mSaved);
+    }
+  }
+  bool RoundsToNearest() const {
+    return (mSaved & kRoundingBits) == 0;
+  }
+
+private:
+  static constexpr unsigned kRoundingBits = 0x6000;
+  static constexpr unsigned kFlushBits = 0x8040; // FTZ | DAZ
+  bool Changes() const {
+    return (mSaved & kFlushBits) != kFlushBits;
+  }
+  unsigned mSaved;
+#else
+  bool RoundsToNearest() const {
+    return false;
+  }
+#endif
+};
+
+} // namespace eqfilter
 
 struct CFilterKernels {
   // Two values side by side: two channels, or two sections of one channel. Its arithmetic is lane
@@ -37,33 +95,9 @@ struct CFilterKernels {
 
   static bool HasSections(const CFilter& f) { return f.mOrder >= 2 && f.mOrder <= 4; }
 
-  // Direct form I, y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2, evaluated left to right.
-  template <class T> struct Biquad {
-    T b0, b1, b2, a1, a2;
-    T x1, x2, y1, y2;
-
-    T Step(T x) {
-      const T y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-      x2 = x1;
-      x1 = x;
-      y2 = y1;
-      y1 = y;
-      return y;
-    }
-  };
-
-  // z = b0 y + b1 y1 - a1 z1.
-  template <class T> struct FirstOrder {
-    T b0, b1, a1;
-    T x1, y1;
-
-    T Step(T x) {
-      const T z = b0 * x + b1 * x1 - a1 * y1;
-      x1 = x;
-      y1 = z;
-      return z;
-    }
-  };
+  using DenormalGuard = eqfilter::DenormalGuard;
+  template <class T> using Biquad = eqfilter::Biquad<T>;
+  template <class T> using FirstOrder = eqfilter::FirstOrder<T>;
 
   // The end-of-run checks, lane by lane: all histories finite, and an input sample that
   // reached the denormal range set to 0 (as CFilter's own checks do on its fields).
@@ -118,12 +152,13 @@ struct CFilterKernels {
     }
   };
 
-  // The stage kernels. Each copies the coefficients and histories of one stage (double) or of a
-  // stereo pair (Pair) into locals, so that the loop body is nothing but the sections.
+  // The stage kernels: the sections of each order (CFilterSections.h, whose Step they run), with
+  // the coefficients and histories of one stage (double) or of a stereo pair (Pair) copied into
+  // locals, so that the loop body is nothing but the sections.
   // HistorySum adds the stage's history fields in the order CFilter's non-finite check adds
   // them, reading the ones the kernel holds from its locals.
-  template <class T, class Lanes> struct Order2 {
-    Biquad<T> s1;
+  template <class T, class Lanes> struct Order2 : eqfilter::Order2Sections<T> {
+    using eqfilter::Order2Sections<T>::s1;
     explicit Order2(const Lanes& l) { Load(l); }
     void Load(const Lanes& l) {
       LoadCoefficients(l);
@@ -132,26 +167,19 @@ struct CFilterKernels {
       s1.y1 = l.Get(&CFilter::mS1y1);
       s1.y2 = l.Get(&CFilter::mS1y2);
     }
-    void LoadCoefficients(const Lanes& l) {
-      s1.b0 = l.Coeff(0);
-      s1.b1 = l.Coeff(1);
-      s1.b2 = l.Coeff(2);
-      s1.a1 = l.Coeff(7);
-      s1.a2 = l.Coeff(8);
-    }
+    void LoadCoefficients(const Lanes& l) { LoadSection1Coefficients(l, s1); }
     void Store(const Lanes& l) const { StoreSection1(l, s1); }
     T HistorySum(const Lanes& l) const {
-      return s1.x1 + s1.x1 + s1.x2 + l.Get(&CFilter::mS2x0) + l.Get(&CFilter::mS2x1) +
-             l.Get(&CFilter::mS2x2) + s1.y1 + s1.y2 + l.Get(&CFilter::mS2y1) +
-             l.Get(&CFilter::mS2y2);
+      return CFilter::HistorySum(s1.x1, s1.x1, s1.x2, l.Get(&CFilter::mS2x0),
+                                 l.Get(&CFilter::mS2x1), l.Get(&CFilter::mS2x2), s1.y1, s1.y2,
+                                 l.Get(&CFilter::mS2y1), l.Get(&CFilter::mS2y2));
     }
     void SnapInputs() { SnapSection1Inputs(s1); }
-    T Step(T x) { return s1.Step(x); }
   };
 
-  template <class T, class Lanes> struct Order3 {
-    Biquad<T> s1;
-    FirstOrder<T> s2;
+  template <class T, class Lanes> struct Order3 : eqfilter::Order3Sections<T> {
+    using eqfilter::Order3Sections<T>::s1;
+    using eqfilter::Order3Sections<T>::s2;
     explicit Order3(const Lanes& l) { Load(l); }
     void Load(const Lanes& l) {
       LoadCoefficients(l);
@@ -163,14 +191,10 @@ struct CFilterKernels {
       s2.y1 = l.Get(&CFilter::mS2y1);
     }
     void LoadCoefficients(const Lanes& l) {
-      s1.b0 = l.Coeff(0);
-      s1.b1 = l.Coeff(1);
-      s1.b2 = l.Coeff(2);
-      s1.a1 = l.Coeff(7);
-      s1.a2 = l.Coeff(8);
-      s2.b0 = l.Coeff(3);
-      s2.b1 = l.Coeff(4);
-      s2.a1 = l.Coeff(10);
+      LoadSection1Coefficients(l, s1);
+      s2.b0 = l.Coeff(CFilter::kS2b0);
+      s2.b1 = l.Coeff(CFilter::kS2b1);
+      s2.a1 = l.Coeff(CFilter::kS2a1);
     }
     void Store(const Lanes& l) const {
       StoreSection1(l, s1);
@@ -179,17 +203,16 @@ struct CFilterKernels {
       l.Set(&CFilter::mS2y1, s2.y1);
     }
     T HistorySum(const Lanes& l) const {
-      return s1.x1 + s1.x1 + s1.x2 + s2.x1 + s2.x1 + l.Get(&CFilter::mS2x2) + s1.y1 + s1.y2 +
-             s2.y1 + l.Get(&CFilter::mS2y2);
+      return CFilter::HistorySum(s1.x1, s1.x1, s1.x2, s2.x1, s2.x1, l.Get(&CFilter::mS2x2), s1.y1,
+                                 s1.y2, s2.y1, l.Get(&CFilter::mS2y2));
     }
     void SnapInputs() { SnapSection1Inputs(s1); }
-    T Step(T x) { return s2.Step(s1.Step(x)); }
   };
 
-  template <class T, class Lanes> struct Order4 {
-    Biquad<T> s1;
-    Biquad<T> s2;
-    T k;
+  template <class T, class Lanes> struct Order4 : eqfilter::Order4Sections<T> {
+    using eqfilter::Order4Sections<T>::s1;
+    using eqfilter::Order4Sections<T>::s2;
+    using eqfilter::Order4Sections<T>::k;
     explicit Order4(const Lanes& l) { Load(l); }
     void Load(const Lanes& l) {
       LoadCoefficients(l);
@@ -203,16 +226,12 @@ struct CFilterKernels {
       s2.y2 = l.Get(&CFilter::mS2y2);
     }
     void LoadCoefficients(const Lanes& l) {
-      s1.b0 = l.Coeff(0);
-      s1.b1 = l.Coeff(1);
-      s1.b2 = l.Coeff(2);
-      s1.a1 = l.Coeff(7);
-      s1.a2 = l.Coeff(8);
-      s2.b0 = l.Coeff(3);
-      s2.b1 = l.Coeff(4);
-      s2.b2 = l.Coeff(5);
-      s2.a1 = l.Coeff(10);
-      s2.a2 = l.Coeff(11);
+      LoadSection1Coefficients(l, s1);
+      s2.b0 = l.Coeff(CFilter::kS2b0);
+      s2.b1 = l.Coeff(CFilter::kS2b1);
+      s2.b2 = l.Coeff(CFilter::kS2b2);
+      s2.a1 = l.Coeff(CFilter::kS2a1);
+      s2.a2 = l.Coeff(CFilter::kS2a2);
       k = l.Get(&CFilter::mK);
     }
     void Store(const Lanes& l) const {
@@ -225,12 +244,20 @@ struct CFilterKernels {
     }
     T HistorySum(const Lanes& l) const {
       (void)l;
-      return s1.x1 + s1.x1 + s1.x2 + s2.x1 + s2.x1 + s2.x2 + s1.y1 + s1.y2 + s2.y1 + s2.y2;
+      return CFilter::HistorySum(s1.x1, s1.x1, s1.x2, s2.x1, s2.x1, s2.x2, s1.y1, s1.y2, s2.y1,
+                                 s2.y2);
     }
     void SnapInputs() { SnapSection1Inputs(s1); }
-    T Step(T x) { return x + k * s2.Step(s1.Step(x)); }
   };
 
+  template <class T, class Lanes>
+  static void LoadSection1Coefficients(const Lanes& l, Biquad<T>& s) {
+    s.b0 = l.Coeff(CFilter::kS1b0);
+    s.b1 = l.Coeff(CFilter::kS1b1);
+    s.b2 = l.Coeff(CFilter::kS1b2);
+    s.a1 = l.Coeff(CFilter::kS1a1);
+    s.a2 = l.Coeff(CFilter::kS1a2);
+  }
   template <class T, class Lanes> static void StoreSection1(const Lanes& l, const Biquad<T>& s) {
     l.Set(&CFilter::mS1x0, s.x1);
     l.Set(&CFilter::mS1x1, s.x1);
@@ -252,7 +279,7 @@ struct CFilterKernels {
   template <class K, class Lanes> static void Refresh(K& kernel, const Lanes& lanes) {
     if (!AllFinite(kernel.HistorySum(lanes))) {
       kernel.Store(lanes);
-      lanes.ForEach([](CFilter& f) { f.AdvanceRefresh(f.SamplesUntilRefresh()); });
+      lanes.ForEach([](CFilter& f) { f.Refresh(); });
       kernel.Load(lanes);
       return;
     }
@@ -305,7 +332,7 @@ struct CFilterKernels {
       if (end - done == until) {
         Refresh(kernel, lanes);
       } else {
-        lanes.ForEach([&](CFilter& f) { f.mRefreshCounter += end - done; });
+        lanes.ForEach([&](CFilter& f) { f.CountTowardRefresh(end - done); });
       }
       done = end;
     }
@@ -327,28 +354,13 @@ struct CFilterKernels {
     }
   };
 
-  template <template <class, class> class Kernel>
-  static void RunMono(CFilter& f, double* x, int32_t frames) {
-    Run<double, Kernel>(Mono{f}, MonoSamples{x}, frames);
-  }
-
   // Both channels' recursions in one loop, one per lane: the pair costs about what one channel
-  // costs, and each channel's arithmetic is exactly that of RunMono.
+  // costs, and each channel's arithmetic is exactly that of the plain stage.
   template <template <class, class> class Kernel>
   static void RunPair(CFilter& a, double* xa, CFilter& b, double* xb, int32_t frames) {
     Run<Pair, Kernel>(Stereo{a, b}, StereoSamples{xa, xb}, frames);
   }
 
-  // Stages of an order without sections keep their refresh schedule and leave the block alone.
-  static void RunUntouched(CFilter& f, int32_t frames) {
-    while (frames > 0) {
-      const int32_t run = std::min(frames, f.SamplesUntilRefresh());
-      frames -= run;
-      f.AdvanceRefresh(run);
-    }
-  }
-
-  static void RunMonoByOrder(CFilter& f, double* x, int32_t frames);
   static void RunPairByOrder(CFilter& a, double* xa, CFilter& b, double* xb, int32_t frames);
 
   // Kernels of adjacent stages (or of stereo pairs that run in step, whose lead stage's counter
@@ -373,7 +385,7 @@ struct CFilterKernels {
         samples.Put(i, v);
       }
       ((run == until[I] ? Refresh(std::get<I>(kernels), lanes[I])
-                        : lanes[I].ForEach([run](CFilter& f) { f.mRefreshCounter += run; })),
+                        : lanes[I].ForEach([run](CFilter& f) { f.CountTowardRefresh(run); })),
        ...);
       done += run;
     }
@@ -421,7 +433,7 @@ struct CFilterKernels {
   // the same results.
   static int32_t sPipelineLanes;
 
-  // One stage, or a stereo pair of stages, inside a flushing guard.
+  // One stage (the plain stage), or a stereo pair of stages, inside the caller's DenormalGuard.
   static void ProcessMono(CFilter& f, double* block, int32_t frames);
   static void ProcessPair(CFilter& a, double* blockA, CFilter& b, double* blockB, int32_t frames);
 };

@@ -1,5 +1,15 @@
 // A mono chain's sections pipelined through the lanes of a vector register.
 //
+// Contract. The pipeline gives, bit for bit, what the plain stage (CFilter::Process) gives when
+// each stage of the chain runs over the block in turn: every output sample, history, running
+// coefficient and refresh count (the contract of every fast path, at the head of
+// CFilterKernels.h). Each lane computes its section's direct-form-I sum in the plain stage's
+// order, and each stage refreshes between the same two of its samples as alone. It applies to
+// the engaged stages of the equaliser's own chain (high-pass, two mids, high shelf, low shelf,
+// low-pass, with or without its pass filters), in the default rounding, on blocks of at least
+// 16 frames (128 with two lanes, where the fused stages are as fast); for anything else
+// RunPipelined answers false without touching a stage, and ProcessChain runs the fused stages.
+//
 // A stereo pair fills two lanes with one stage's two channels. A mono chain has one channel, so
 // it fills the lanes with its sections instead, each lane one sample behind the lane below it:
 // every lane takes as its input what the lane below gave one sample ago, and the lowest lane of
@@ -230,6 +240,8 @@ template <int Lanes, int... Orders> struct CFilterKernels::Pipeline {
     void Run(const V& below) {
       V in;
       Permute<InputLanes>(y1, below, in, kEachLane);
+      // eqfilter::Biquad's step lane by lane, written out: a wide vector must not pass through
+      // a function compiled for the baseline's calling convention.
       const V y = b0 * in + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
       x2 = x1;
       x1 = in;
@@ -251,49 +263,37 @@ template <int Lanes, int... Orders> struct CFilterKernels::Pipeline {
         };
         V dry;
         Permute<DryLane>(x2, x2, dry, kEachLane);
-        out = dry + k * y;
+        out = dry + k * y; // eqfilter::ShelfOutput, written out as the step above
       }
     }
 
-    // One lane's values as its section holds them in the stage's fields.
+    // One lane's values as its section holds them in the stage's fields. A first-order section
+    // runs as a biquad whose second terms are exact zeros.
     struct LaneValues {
       double b0 = 0.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0, k = 0.0;
       double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
     };
-    static LaneValues Coefficients(const LaneRole& role, const CFilter& f) {
-      const double* c = f.mCoeffs;
+    static LaneValues Values(const LaneRole& role, const CFilter& f) {
       switch (role.kind) {
       case SectionKind::kBiquad:
-        return {c[0], c[1], c[2], c[7], c[8], 0.0};
+        return Of(f.Section1(), 0.0);
       case SectionKind::kShelf:
-        return {c[3], c[4], c[5], c[10], c[11], f.mK};
-      case SectionKind::kFirstOrder:
-        return {c[3], c[4], -0.0, c[10], 0.0, 0.0};
+        return Of(f.Section2(), f.mK);
+      case SectionKind::kFirstOrder: {
+        const auto s = f.FirstOrderSection2();
+        return {s.b0, s.b1, -0.0, s.a1, 0.0, 0.0, s.x1, 0.0, s.y1, 0.0};
+      }
       case SectionKind::kNone:
         break;
       }
       return {};
     }
-    static LaneValues Values(const LaneRole& role, const CFilter& f) {
-      LaneValues v = Coefficients(role, f);
-      switch (role.kind) {
-      case SectionKind::kBiquad:
-        v.x1 = f.mS1x1, v.x2 = f.mS1x2, v.y1 = f.mS1y1, v.y2 = f.mS1y2;
-        break;
-      case SectionKind::kShelf:
-        v.x1 = f.mS2x1, v.x2 = f.mS2x2, v.y1 = f.mS2y1, v.y2 = f.mS2y2;
-        break;
-      case SectionKind::kFirstOrder:
-        v.x1 = f.mS2x1, v.y1 = f.mS2y1;
-        break;
-      case SectionKind::kNone:
-        break;
-      }
-      return v;
+    static LaneValues Of(const Biquad<double>& s, double k) {
+      return {s.b0, s.b1, s.b2, s.a1, s.a2, k, s.x1, s.x2, s.y1, s.y2};
     }
     // Lane L's coefficients anew, its histories kept.
     template <int L> void LoadCoefficientsLane(const CFilter& f) {
-      const LaneValues v = Coefficients(kRole.lane[L], f);
+      const LaneValues v = Values(kRole.lane[L], f);
       SetLane<L>(b0, v.b0);
       SetLane<L>(b1, v.b1);
       SetLane<L>(b2, v.b2);
@@ -474,7 +474,7 @@ template <int Lanes, int... Orders> struct CFilterKernels::Pipeline {
   }
   static void CountRamp(CFilter* const* stages, int32_t from, int32_t to, int32_t frames) {
     for (int j = 0; j < kStages; ++j) {
-      stages[j]->mRefreshCounter += SamplesIn(LastLag(j), from, to, frames);
+      stages[j]->CountTowardRefresh(SamplesIn(LastLag(j), from, to, frames));
     }
   }
 
@@ -533,7 +533,7 @@ template <int Lanes, int... Orders> struct CFilterKernels::Pipeline {
         s2y2 = b.y2[two.lane];
       }
     }
-    return s1x1 + s1x1 + s1x2 + s2x0 + s2x1 + s2x2 + s1y1 + s1y2 + s2y1 + s2y2;
+    return CFilter::HistorySum(s1x1, s1x1, s1x2, s2x0, s2x1, s2x2, s1y1, s1y2, s2y1, s2y2);
   }
 
   template <LaneAt at> static void LoadCoefficientsOf(Steps& steps, const CFilter& f) {
@@ -567,7 +567,7 @@ template <int Lanes, int... Orders> struct CFilterKernels::Pipeline {
       return true;
     }
     ((run == until[J] ? (void)RefreshStage<J>(steps, *stages[J])
-                      : (void)(stages[J]->mRefreshCounter += run)),
+                      : stages[J]->CountTowardRefresh(run)),
      ...);
     return false;
   }
@@ -642,7 +642,7 @@ template <int Lanes, int... Orders> struct CFilterKernels::Pipeline {
     auto refresh = [&](auto stage) {
       constexpr int j = decltype(stage)::value;
       if (until[j] != 1) {
-        ++stages[j]->mRefreshCounter;
+        stages[j]->CountTowardRefresh(1);
       } else if (const int lane = RefreshInIteration<j>(steps, *stages[j]); lane >= 0) {
         redo[SectionOf(j, false).step] |= 1u << lane;
       }
@@ -653,32 +653,24 @@ template <int Lanes, int... Orders> struct CFilterKernels::Pipeline {
     return true;
   }
 
-  // One section on the stage's own fields, exactly as the stage's kernels compute it.
+  // One section on the stage's own fields, exactly as the plain stage computes it.
   template <SectionKind kKind> static double RunSection(CFilter& f, double in) {
-    const double* c = f.mCoeffs;
     if constexpr (kKind == SectionKind::kBiquad) {
-      Biquad<double> s{c[0], c[1], c[2], c[7], c[8], f.mS1x1, f.mS1x2, f.mS1y1, f.mS1y2};
+      auto s = f.Section1();
       const double y = s.Step(in);
-      f.mS1x0 = f.mS1x1 = s.x1;
-      f.mS1x2 = s.x2;
-      f.mS1y1 = s.y1;
-      f.mS1y2 = s.y2;
+      f.KeepSection1(s);
       return y;
     } else if constexpr (kKind == SectionKind::kShelf) {
-      Biquad<double> s{c[3], c[4], c[5], c[10], c[11], f.mS2x1, f.mS2x2, f.mS2y1, f.mS2y2};
+      auto s = f.Section2();
       // The first section, a lane below, took this sample in the iteration before and has not
       // yet taken the next: its last input is the dry input.
-      const double out = f.mS1x1 + f.mK * s.Step(in);
-      f.mS2x0 = f.mS2x1 = s.x1;
-      f.mS2x2 = s.x2;
-      f.mS2y1 = s.y1;
-      f.mS2y2 = s.y2;
+      const double out = eqfilter::ShelfOutput(f.mS1x1, f.mK, s.Step(in));
+      f.KeepSection2(s);
       return out;
     } else {
-      FirstOrder<double> s{c[3], c[4], c[10], f.mS2x1, f.mS2y1};
+      auto s = f.FirstOrderSection2();
       const double z = s.Step(in);
-      f.mS2x0 = f.mS2x1 = s.x1;
-      f.mS2y1 = s.y1;
+      f.KeepSection2(s);
       return z;
     }
   }
@@ -689,10 +681,10 @@ template <int Lanes, int... Orders> struct CFilterKernels::Pipeline {
     CFilter& f = *stages[kLane.stage];
     const double out = RunSection<kLane.kind>(f, in);
     if constexpr (kLane.last) {
-      if (f.mRefreshCounter >= f.mRefreshInterval) {
-        f.AdvanceRefresh(1);
+      if (f.SamplesUntilRefresh() == 1) {
+        f.Refresh();
       } else {
-        ++f.mRefreshCounter;
+        f.CountTowardRefresh(1);
       }
     }
     return out;
