@@ -146,55 +146,23 @@ struct ScaleArea {
   int clipB = 0;
 };
 
-template <class Op, bool Bilinear> void ScaleRows(const ScaleArea& area, int ia) {
+// The scale loop, nearest or bilinear: each destination row's part of the sampling worked out
+// once per row, each sample combined by the mode's operation. The loops here are functions of
+// their own: inlined into PIX_ScaledBlit, where the compiler guesses each mode's path rarely
+// taken, some were compiled for size and ran a tenth slower.
+template <class Op, bool Bilinear> [[gnu::noinline]] void ScaleRows(const ScaleArea& area, int ia) {
   const ScaleArea a = area; // a local copy: the loops write through pointers that could alias it
   unsigned char* d = a.d;
   int64_t cy = a.cy0;
   for (int y = 0; y < a.h; ++y, d += a.dstep, cy += a.dy) {
-    int64_t cx = a.cx0;
-    for (int x = 0; x < a.w; ++x, cx += a.dx) {
-      int ch[4];
-      if (PIX_SampleSource<Bilinear>(a.s, a.sstep, a.clipR, a.clipB, cx, cy, ch))
-        Op::apply(d + 4 * x, ch[1], ch[2], ch[3], ch[0], ia);
-    }
-  }
-}
-
-// The bilinear scale loop with the row's part of the sampling worked out once per row: the
-// same samples as PIX_SampleSource, whose rules it follows.
-template <class Op> void ScaleRowsBilinear(const ScaleArea& area, int ia) {
-  const ScaleArea a = area;
-  unsigned char* d = a.d;
-  int64_t cy = a.cy0;
-  for (int y = 0; y < a.h; ++y, d += a.dstep, cy += a.dy) {
-    const int64_t sy = cy >> 16;
-    if ((uint64_t)sy >= (uint64_t)a.clipB)
+    PIX_SampleRow row;
+    if (!PIX_SampleRowAt(a.s, a.sstep, a.clipB, cy, row))
       continue;
-    const int fy = (int)(cy & 0xFFFF);
-    const bool hasBelow = sy < a.clipB - 1;
-    const unsigned char* row = a.s + (ptrdiff_t)sy * a.sstep;
-    const ptrdiff_t below = a.sstep;
     int64_t cx = a.cx0;
     for (int x = 0; x < a.w; ++x, cx += a.dx) {
-      const int64_t sx = cx >> 16;
-      if ((uint64_t)sx >= (uint64_t)a.clipR)
-        continue;
-      const unsigned char* p00 = row + (ptrdiff_t)sx * 4;
-      const int fx = (int)(cx & 0xFFFF);
-      const bool hasRight = sx < a.clipR - 1;
       int ch[4];
-      if (hasRight && hasBelow) {
-        PIX_MixFourNeighbours(p00, below, fx, fy, ch);
-      } else if (hasBelow) {
-        for (int c = 0; c < 4; ++c)
-          ch[c] = (p00[c] * (65536 - fy) + p00[below + c] * fy) >> 16;
-      } else if (hasRight) {
-        for (int c = 0; c < 4; ++c)
-          ch[c] = (p00[c] * (65536 - fx) + p00[c + 4] * fx) >> 16;
-      } else {
-        ch[0] = p00[0], ch[1] = p00[1], ch[2] = p00[2], ch[3] = p00[3];
-      }
-      Op::apply(d + 4 * x, ch[1], ch[2], ch[3], ch[0], ia);
+      if (PIX_SampleInRow<Bilinear>(row, a.clipR, cx, ch))
+        Op::apply(d + 4 * x, ch[1], ch[2], ch[3], ch[0], ia);
     }
   }
 }
@@ -226,11 +194,9 @@ bool ScaleBilinearCopyWithKernel(const ScaleArea& a) {
   if (a.dx < 0 || a.dy < 0 || a.dx > 2 * 65536)
     return false;
   const int x0 = FirstAtOrPast(a.cx0, a.dx, a.w, 0);
-  const int x1 =
-      x0 + FirstAtOrPast(a.cx0 + x0 * a.dx, a.dx, a.w - x0, (int64_t)(a.clipR - 1) << 16);
+  const int x1 = x0 + FirstAtOrPast(a.cx0 + x0 * a.dx, a.dx, a.w - x0, PIX_LastPixelStart(a.clipR));
   const int y0 = FirstAtOrPast(a.cy0, a.dy, a.h, 0);
-  const int y1 =
-      y0 + FirstAtOrPast(a.cy0 + y0 * a.dy, a.dy, a.h - y0, (int64_t)(a.clipB - 1) << 16);
+  const int y1 = y0 + FirstAtOrPast(a.cy0 + y0 * a.dy, a.dy, a.h - y0, PIX_LastPixelStart(a.clipB));
   if (x1 <= x0 || y1 <= y0)
     return false;
   const ScaleArea inner = Part(a, x0, y0, x1 - x0, y1 - y0);
@@ -249,7 +215,7 @@ bool ScaleBilinearCopyWithKernel(const ScaleArea& a) {
   for (const ScaleArea& frame : {Part(a, 0, 0, a.w, y0), Part(a, 0, y1, a.w, a.h - y1),
                                  Part(a, 0, y0, x0, y1 - y0), Part(a, x1, y0, a.w - x1, y1 - y0)})
     if (frame.w > 0 && frame.h > 0)
-      ScaleRowsBilinear<PIX_CopyOp>(frame, 256);
+      ScaleRows<PIX_CopyOp, true>(frame, 256);
   return true;
 }
 
@@ -525,7 +491,7 @@ void PIX_ScaledBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int
     // the general loop keeps its order.
     if (m == 0 && ia == 256 && dest->getBits() != src->getBits() && ScaleBilinearCopyWithKernel(a))
       return;
-    PIX_WithModeOp(m, ia, [&](auto op) { ScaleRowsBilinear<decltype(op)>(a, ia); });
+    PIX_WithModeOp(m, ia, [&](auto op) { ScaleRows<decltype(op), true>(a, ia); });
   } else {
     PIX_WithModeOp(m, ia, [&](auto op) { ScaleRows<decltype(op), false>(a, ia); });
   }

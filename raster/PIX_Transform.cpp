@@ -55,7 +55,7 @@ void Walk(const PIX_Walk& k, int weight, const AlphaWalk& alpha, PIX_PixelWriter
 template <bool Filter>
 inline bool SampleWord(const PIX_Walk& k, int64_t u, int64_t v, PIX_Pixel& p) {
   const int64_t sx = u >> 16, sy = v >> 16;
-  if (Filter && (uint64_t)sx < (uint64_t)(k.winw - 1) && (uint64_t)sy < (uint64_t)(k.winh - 1)) {
+  if (Filter && PIX_InInterior(sx, k.winw) && PIX_InInterior(sy, k.winh)) {
     p = MixFourNeighboursByPairs(k.src + sy * k.srcStep + sx * 4, k.srcStep, (int)(u & 0xFFFF),
                                  (int)(v & 0xFFFF));
     return true;
