@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "raster/PIX_BlitOps.h"
+#include "raster/PIX_Combine.h"
 #include "raster/PIX_Limits.h"
 #include "raster/PIX_RowKernels.h"
 #include "raster/PIX_Sample.h"
@@ -215,7 +215,7 @@ bool ScaleBilinearCopyWithKernel(const ScaleArea& a) {
   for (const ScaleArea& frame : {Part(a, 0, 0, a.w, y0), Part(a, 0, y1, a.w, a.h - y1),
                                  Part(a, 0, y0, x0, y1 - y0), Part(a, x1, y0, a.w - x1, y1 - y0)})
     if (frame.w > 0 && frame.h > 0)
-      ScaleRows<PIX_CopyOp, true>(frame, 256);
+      ScaleRows<PIX_WriterOp<PIX_PixelCopy>, true>(frame, 256);
   return true;
 }
 
@@ -249,9 +249,13 @@ void ScaleRowsNearestHalfWeight(const ScaleArea& a) {
   ScaleRowsNearestWords(a, [](PIX_Pixel& d, PIX_Pixel s) { d = PIX_WordHalf(d, s); });
 }
 
+// The largest shrink kernel.
+constexpr int kMaxKernel = 5;
+
 // Shrinking: the plain average of the n x n source pixels around each sample that lie inside
-// the sampling bounds.
-template <class Op> void ShrinkRows(const ScaleArea& a, int ia, int n) {
+// the sampling bounds (n is 3 or 5).
+template <class Op> [[gnu::noinline]] void ShrinkRows(const ScaleArea& area, int ia, int n) {
+  const ScaleArea a = area; // a local copy: the loops write through pointers that could alias it
   const int half = n / 2;
   unsigned char* d = a.d;
   int64_t cy = a.cy0;
@@ -271,7 +275,9 @@ template <class Op> void ShrinkRows(const ScaleArea& a, int ia, int n) {
       int sum[4] = {0, 0, 0, 0};
       for (int yy = y0; yy <= y1; ++yy) {
         const unsigned char* p = a.s + (ptrdiff_t)yy * a.sstep + (ptrdiff_t)x0 * 4;
-        for (int xx = x0; xx <= x1; ++xx, p += 4)
+        // At most kMaxKernel pixels: with that bound the compiler unrolls the row instead of
+        // widening it for long rows, which slowed these short ones down.
+        for (int i = 0; i < kMaxKernel && x0 + i <= x1; ++i, p += 4)
           sum[0] += p[0], sum[1] += p[1], sum[2] += p[2], sum[3] += p[3];
       }
       const int count = (y1 - y0 + 1) * (x1 - x0 + 1);
@@ -357,7 +363,7 @@ void PIX_BlitRect(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, const
     CopyChannel(a, mode & 3, (mode >> 2) & 3);
     return;
   }
-  const int m = mode & 0x100FF;
+  const int m = PIX_BlitCombine(mode);
   if (m == 0 && alpha == 1.0f) {
     CopyRowsFullWeight(a);
     return;
@@ -369,7 +375,7 @@ void PIX_BlitRect(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, const
   const int ia = PIX_WeightFromAlpha(alpha);
   if (BlitRowsWithKernel(a, m, ia))
     return;
-  PIX_WithModeOp(m, ia, [&](auto op) { BlitRows<decltype(op)>(a, ia); });
+  PIX_WithWriterAtWeight(m, ia, [&](auto op) { BlitRows<decltype(op)>(a, ia); });
 }
 
 void PIX_Blit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int srcx, int srcy, int srcw,
@@ -393,7 +399,7 @@ void PIX_ScaledBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int
     return;
   if (!UsableCoord(srcx) || !UsableCoord(srcy) || !UsableCoord(srcw) || !UsableCoord(srch))
     return;
-  const bool filter = (mode & 0xFF00) == PIX_COMBINE_FILTER;
+  const bool filter = PIX_Filters(mode);
 
   // Same size: a plain blit, unless filtering a sub-pixel offset.
   if (std::fabs(srcw - (float)dstw) < 0.001f && std::fabs(srch - (float)dsth) < 0.001f) {
@@ -482,18 +488,18 @@ void PIX_ScaledBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int
     ScaleRowsNearestHalfWeight(a);
     return;
   }
-  const int m = mode & 0x100FF;
+  const int m = PIX_BlitCombine(mode);
   if (filter && xstep >= 1.7f && ystep >= 1.7f) {
     const int n = std::max(idx, idy) <= 0x30000 ? 3 : 5;
-    PIX_WithModeOp(m, ia, [&](auto op) { ShrinkRows<decltype(op)>(a, ia, n); });
+    PIX_WithWriterAtWeight(m, ia, [&](auto op) { ShrinkRows<decltype(op)>(a, ia, n); });
   } else if (filter) {
     // The kernel reads source rows ahead of the destination rows it writes: within one bitmap
     // the general loop keeps its order.
     if (m == 0 && ia == 256 && dest->getBits() != src->getBits() && ScaleBilinearCopyWithKernel(a))
       return;
-    PIX_WithModeOp(m, ia, [&](auto op) { ScaleRows<decltype(op), true>(a, ia); });
+    PIX_WithWriterAtWeight(m, ia, [&](auto op) { ScaleRows<decltype(op), true>(a, ia); });
   } else {
-    PIX_WithModeOp(m, ia, [&](auto op) { ScaleRows<decltype(op), false>(a, ia); });
+    PIX_WithWriterAtWeight(m, ia, [&](auto op) { ScaleRows<decltype(op), false>(a, ia); });
   }
 }
 

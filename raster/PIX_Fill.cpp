@@ -48,10 +48,9 @@ void FillWithWriter(const PIX_Surface& s, const Area& a, int r, int g, int b, in
   }
 }
 
-// The copy blend of a fill on whole words: each byte blended toward the colour (the alpha byte
-// toward the weight), the same arithmetic as PIX_PixelBlend in a form the compiler can widen.
+// The copy blend of a fill on whole words: each byte through PIX_BlendChannel toward the colour
+// (the alpha byte toward the weight), in a form the compiler can widen.
 void FillBlendWords(const PIX_Surface& s, const Area& a, int r, int g, int b, int ia) {
-  const int keep = 256 - ia;
   const int src[4] = {ia, r, g, b};
   const int w = a.w, h = a.h;
   for (int y = 0; y < h; ++y) {
@@ -61,7 +60,7 @@ void FillBlendWords(const PIX_Surface& s, const Area& a, int r, int g, int b, in
       PIX_Pixel out = 0;
       for (int c = 0; c < 4; ++c) {
         const int dc = (int)((d >> (8 * c)) & 0xFF);
-        out |= (PIX_Pixel)((src[c] + ((dc - src[c]) * keep) / 256) & 0xFF) << (8 * c);
+        out |= (PIX_Pixel)(PIX_BlendChannel(dc, src[c], ia) & 0xFF) << (8 * c);
       }
       p[x] = out;
     }
@@ -75,37 +74,23 @@ void FillRowsWithKernel(const PIX_Surface& s, const Area& a, Kernel kernel) {
     kernel(s.pixel(a.x, a.y + y), a.w);
 }
 
+// A fill through the writer of operation op (0-5) at weight ia. The alpha byte of a fill is
+// combined with the weight itself, not with the colour's A.
 void FillWithMode(const PIX_Surface& s, const Area& a, int op, int r, int g, int b, int ia) {
-  switch (op) {
-  case 0:
-    // Fast path of the blend at weights below full: the row kernel, toward the colour with the
-    // weight in its alpha byte.
-    if (ia <= 255) {
-      const PIX_Pixel c = PIX_MakePixel(r, g, b, ia);
-      const PIX_RowKernels& kernels = PIX_FastRowKernels();
-      FillRowsWithKernel(s, a, [&](PIX_Pixel* p, int n) { kernels.blendToColour(p, n, c, ia); });
-    } else {
-      FillBlendWords(s, a, r, g, b, ia);
-    }
-    break;
-  case 1:
-    FillWithWriter<PIX_PixelAdd>(s, a, r, g, b, ia, ia);
-    break;
-  case 2:
-    FillWithWriter<PIX_PixelDodge>(s, a, r, g, b, ia, ia);
-    break;
-  case 3:
-    FillWithWriter<PIX_PixelMultiply>(s, a, r, g, b, ia, ia);
-    break;
-  case 4:
-    FillWithWriter<PIX_PixelOverlay>(s, a, r, g, b, ia, ia);
-    break;
-  case 5:
-    FillWithWriter<PIX_HSVAdjustPixel>(s, a, r, g, b, ia, ia);
-    break;
-  default:
-    break;
+  // Fast paths of the blend: below full weight the row kernel, toward the colour with the weight
+  // in its alpha byte; above it (opacities over 1.0) whole words.
+  if (op == PIX_COMBINE_COPY && ia <= 255) {
+    const PIX_Pixel c = PIX_MakePixel(r, g, b, ia);
+    const PIX_RowKernels& kernels = PIX_FastRowKernels();
+    FillRowsWithKernel(s, a, [&](PIX_Pixel* p, int n) { kernels.blendToColour(p, n, c, ia); });
+    return;
   }
+  if (op == PIX_COMBINE_COPY) {
+    FillBlendWords(s, a, r, g, b, ia);
+    return;
+  }
+  PIX_WithPlainWriter(op,
+                      [&](auto w) { FillWithWriter<decltype(w)::writer>(s, a, r, g, b, ia, ia); });
 }
 
 // The copy-mode word forms at the weights that have one; false for other weights.

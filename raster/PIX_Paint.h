@@ -46,32 +46,11 @@ template <auto Writer> struct PIX_PaintWriter {
   }
 };
 
-// Calls run(paint) with the writer paint of mode op (1-5), or of the blend for 0; false for
-// modes above 5.
+// Calls run(paint) with the writer paint of operation op (0-5; copy blends); false for
+// operations above 5.
 template <class Run> bool PIX_WithWriterPaint(int op, PIX_Pixel colour, Run&& run) {
   const PIX_ShapeColour c(colour);
-  switch (op) {
-  case 0:
-    run(PIX_PaintWriter<PIX_PixelBlend>{c});
-    return true;
-  case 1:
-    run(PIX_PaintWriter<PIX_PixelAdd>{c});
-    return true;
-  case 2:
-    run(PIX_PaintWriter<PIX_PixelDodge>{c});
-    return true;
-  case 3:
-    run(PIX_PaintWriter<PIX_PixelMultiply>{c});
-    return true;
-  case 4:
-    run(PIX_PaintWriter<PIX_PixelOverlay>{c});
-    return true;
-  case 5:
-    run(PIX_PaintWriter<PIX_HSVAdjustPixel>{c});
-    return true;
-  default:
-    return false;
-  }
+  return PIX_WithPlainWriter(op, [&](auto w) { run(PIX_PaintWriter<decltype(w)::writer>{c}); });
 }
 
 // The plain (not anti-aliased) shape instances: copy at weight 256 overwrites, at 128 averages,

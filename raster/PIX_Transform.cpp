@@ -173,17 +173,11 @@ void RunWalk(const PIX_Walk& k, int weight, bool filter, const AlphaWalk& alpha,
     WalkFiltered<false>(k, weight, alpha, writer, apart);
 }
 
-// The writer of mode m (mode & 0x100FF) at weight ia, or null when the mode draws nothing.
-PIX_PixelWriter WriterForMode(int m, int ia) {
-  if (m == 0)
-    return ia == 256 ? PIX_PixelCopy : (ia > 0 ? PIX_PixelBlend : nullptr);
-  if (m >= 1 && m <= 5)
-    return PIX_PlainWriter(m);
-  if (m == 0x10000)
-    return ia == 256 ? PIX_PixelCopySourceAlpha : PIX_PixelBlendSourceAlpha;
-  if (m > 0x10000 && m <= 0x10005)
-    return PIX_SourceAlphaWriter(m - 0x10000);
-  return nullptr;
+// The writer of a blit's mode word at weight ia, or null when the mode draws nothing.
+PIX_PixelWriter WriterForMode(int mode, int ia) {
+  PIX_PixelWriter writer = nullptr;
+  PIX_WithWriterAtWeight(PIX_BlitCombine(mode), ia, [&](auto op) { writer = op.writer; });
+  return writer;
 }
 
 // A source walk before clipping, in source pixels: start and first- and second-order steps.
@@ -298,15 +292,15 @@ void DeltaBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int dstw
     const int op = mode & 0xFF;
     if (op > 5)
       return;
-    WalkPath(dest, src, x, y, w, h, p, l, t, r, b, 0, *alphaWalk,
-             (mode & 0xFF00) == PIX_COMBINE_FILTER, PIX_ClampedWriters[op]);
+    WalkPath(dest, src, x, y, w, h, p, l, t, r, b, 0, *alphaWalk, PIX_Filters(mode),
+             PIX_ClampedWriters[op]);
     return;
   }
   const int ia = PIX_WeightFromAlpha(alpha);
   if (ia == 0)
     return;
-  WalkPath(dest, src, x, y, w, h, p, l, t, r, b, ia, AlphaWalk{},
-           (mode & 0xFF00) == PIX_COMBINE_FILTER, WriterForMode(mode & 0x100FF, ia));
+  WalkPath(dest, src, x, y, w, h, p, l, t, r, b, ia, AlphaWalk{}, PIX_Filters(mode),
+           WriterForMode(mode, ia));
 }
 
 // The mesh road: one delta blit per cell, P00 the start, the edges' differences the steps.
@@ -406,8 +400,8 @@ void PIX_RotatedBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, in
   const int ia = PIX_WeightFromAlpha(alpha);
   if (ia == 0)
     return;
-  WalkPath(dest, src, x, y, w, h, p, l, t, r, b, ia, AlphaWalk{},
-           (mode & 0xFF00) == PIX_COMBINE_FILTER, WriterForMode(mode & 0x100FF, ia));
+  WalkPath(dest, src, x, y, w, h, p, l, t, r, b, ia, AlphaWalk{}, PIX_Filters(mode),
+           WriterForMode(mode, ia));
 }
 
 void PIX_AffineDeltaBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int dstw,
