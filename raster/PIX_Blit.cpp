@@ -286,14 +286,7 @@ template <class Op> [[gnu::noinline]] void ShrinkRows(const ScaleArea& area, int
   }
 }
 
-// Source coordinates beyond this are refused: their 16.16 values and the products formed from
-// them would not be representable (see PIX_Limits.h).
-constexpr double kMaxSourceCoord = PIX_kMaxFixedCoord;
 constexpr int64_t kMaxFixedStep = int64_t(1) << 31;
-
-bool UsableCoord(float v) {
-  return std::isfinite(v) && std::fabs(v) <= kMaxSourceCoord;
-}
 
 // Cuts a destination span so that its samples, starting at 16.16 c0 and advancing by step >= 1,
 // lie in [0, size): leading samples left of 0 are skipped, trailing ones past the last source
@@ -381,8 +374,8 @@ void PIX_BlitRect(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, const
 void PIX_Blit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int srcx, int srcy, int srcw,
               int srch, float alpha, int mode) {
   // The right and bottom edges saturate instead of wrapping for huge sizes.
-  const RECT r = {srcx, srcy, (int)std::clamp<int64_t>((int64_t)srcx + srcw, INT32_MIN, INT32_MAX),
-                  (int)std::clamp<int64_t>((int64_t)srcy + srch, INT32_MIN, INT32_MAX)};
+  const RECT r = {srcx, srcy, PIX_Saturate((int64_t)srcx + srcw),
+                  PIX_Saturate((int64_t)srcy + srch)};
   PIX_BlitRect(dest, src, dstx, dsty, &r, alpha, mode);
 }
 
@@ -397,7 +390,8 @@ void PIX_ScaledBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int
                     float srcx, float srcy, float srcw, float srch, float alpha, int mode) {
   if (!dest || !src || dstw == 0 || dsth == 0 || alpha == 0.0f)
     return;
-  if (!UsableCoord(srcx) || !UsableCoord(srcy) || !UsableCoord(srcw) || !UsableCoord(srch))
+  if (!PIX_UsableFixedCoord(srcx) || !PIX_UsableFixedCoord(srcy) || !PIX_UsableFixedCoord(srcw) ||
+      !PIX_UsableFixedCoord(srch))
     return;
   const bool filter = PIX_Filters(mode);
 
@@ -416,18 +410,10 @@ void PIX_ScaledBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int
   if (D.empty() || S.empty())
     return;
   int64_t x = dstx, y = dsty, w = dstw, h = dsth;
-  if (w < 0) {
-    x += w;
-    srcx += srcw;
-    srcw = -srcw;
-    w = -w;
-  }
-  if (h < 0) {
-    y += h;
-    srcy += srch;
-    srch = -srch;
-    h = -h;
-  }
+  if (w < 0)
+    PIX_MirrorAxis(x, w, srcx, srcw);
+  if (h < 0)
+    PIX_MirrorAxis(y, h, srcy, srch);
   // Sampling bounds: the right and bottom edges of the source window.
   const double clipR = std::min<double>((double)srcx + std::max(srcw, 0.0f) + 0.999999, S.width);
   const double clipB = std::min<double>((double)srcy + std::max(srch, 0.0f) + 0.999999, S.height);
@@ -456,10 +442,10 @@ void PIX_ScaledBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int
   w = std::min<int64_t>(w, D.width - x);
   h = std::min<int64_t>(h, D.height - y);
 
-  int64_t idx = (int64_t)((double)xstep * 65536.0), idy = (int64_t)((double)ystep * 65536.0);
+  int64_t idx = PIX_ToFixed(xstep), idy = PIX_ToFixed(ystep);
   if (idx > kMaxFixedStep || idx < -kMaxFixedStep || idy > kMaxFixedStep || idy < -kMaxFixedStep)
     return;
-  int64_t icx = (int64_t)((double)srcx * 65536.0), icy = (int64_t)((double)srcy * 65536.0);
+  int64_t icx = PIX_ToFixed(srcx), icy = PIX_ToFixed(srcy);
   ClipSpanToSource(x, w, icx, idx, S.width);
   ClipSpanToSource(y, h, icy, idy, S.height);
   if (w < 1 || h < 1)

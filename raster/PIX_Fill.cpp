@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "raster/PIX_Combine.h"
+#include "raster/PIX_Paint.h"
 #include "raster/PIX_RowKernels.h"
 #include "raster/PIX_Surface.h"
 
@@ -67,6 +68,16 @@ void FillBlendWords(const PIX_Surface& s, const Area& a, int r, int g, int b, in
   }
 }
 
+// Every pixel of the area through one whole-word paint.
+template <class Paint>
+void FillWithPaint(const PIX_Surface& s, const Area& a, Paint paint, int ia) {
+  for (int y = 0; y < a.h; ++y) {
+    PIX_Pixel* p = s.pixel(a.x, a.y + y);
+    for (int x = 0; x < a.w; ++x)
+      paint(p + x, ia);
+  }
+}
+
 // Each row of the area through a row kernel.
 template <class Kernel>
 void FillRowsWithKernel(const PIX_Surface& s, const Area& a, Kernel kernel) {
@@ -91,26 +102,6 @@ void FillWithMode(const PIX_Surface& s, const Area& a, int op, int r, int g, int
   }
   PIX_WithPlainWriter(op,
                       [&](auto w) { FillWithWriter<decltype(w)::writer>(s, a, r, g, b, ia, ia); });
-}
-
-// The copy-mode word forms at the weights that have one; false for other weights.
-bool CopyWordForWeight(int ia, PIX_Pixel c, PIX_Pixel& p) {
-  switch (ia) {
-  case 256:
-    p = c;
-    return true;
-  case 192:
-    p = PIX_WordThreeQuarter(p, c);
-    return true;
-  case 128:
-    p = PIX_WordHalf(p, c);
-    return true;
-  case 64:
-    p = PIX_WordQuarter(p, c);
-    return true;
-  default:
-    return false;
-  }
 }
 
 // Values of the no-caller helpers beyond this are refused: their fixed-point forms would
@@ -159,32 +150,20 @@ void PIX_FillRect(PIX_IBitmap* dest, int x, int y, int w, int h, PIX_Pixel colou
   const int r = PIX_Red(colour), g = PIX_Green(colour), b = PIX_Blue(colour);
   const int op = mode & 0xFF;
   if (op == PIX_COMBINE_COPY) {
-    // Fast paths of the copy at full, three-quarter, half and quarter weight: whole words.
-    switch (ia) {
-    case 256: {
+    // Fast paths of the copy at full, three-quarter, half and quarter weight: whole words, at
+    // full weight through the row kernel.
+    if (ia == 256) {
       const PIX_RowKernels& kernels = PIX_FastRowKernels();
       FillRowsWithKernel(s, a, [&](PIX_Pixel* p, int n) { kernels.fill(p, n, colour); });
       return;
     }
-    case 192:
-      FillWords(s, a, [colour](PIX_Pixel p) { return PIX_WordThreeQuarter(p, colour); });
+    if (PIX_WithCopyWordPaint(ia, colour, [&](auto paint) { FillWithPaint(s, a, paint, ia); }))
       return;
-    case 128:
-      FillWords(s, a, [colour](PIX_Pixel p) { return PIX_WordHalf(p, colour); });
+    if (ia < 1)
       return;
-    case 64:
-      FillWords(s, a, [colour](PIX_Pixel p) { return PIX_WordQuarter(p, colour); });
-      return;
-    default:
-      break;
-    }
-    if (ia >= 1)
-      FillWithMode(s, a, 0, r, g, b, ia);
-    return;
   }
-  if (op > 5 || ia == 0)
+  if (ia == 0)
     return;
-  // The alpha byte of a fill is combined with the weight itself, not with the colour's A.
   FillWithMode(s, a, op, r, g, b, ia);
 }
 
@@ -206,28 +185,27 @@ void PIX_Clear(PIX_IBitmap* dest, PIX_Pixel colour) {
 
 PIX_Pixel PIX_GetPixel(PIX_IBitmap* bitmap, int x, int y) {
   const PIX_Surface s = PIX_ImageRows(bitmap);
-  if (s.empty() || x < 0 || y < 0 || x >= s.width || y >= s.height)
+  if (s.empty() || !s.contains(x, y))
     return 0;
   return *s.pixel(x, y);
 }
 
 void PIX_PutPixel(PIX_IBitmap* dest, int x, int y, PIX_Pixel colour, float alpha, int mode) {
   const PIX_Surface s = PIX_ImageRows(dest);
-  if (s.empty() || x < 0 || y < 0 || x >= s.width || y >= s.height)
+  if (s.empty() || !s.contains(x, y))
     return;
   const int ia = PIX_WeightFromAlpha(alpha);
   const int op = mode & 0xFF;
   PIX_Pixel* p = s.pixel(x, y);
   const int r = PIX_Red(colour), g = PIX_Green(colour), b = PIX_Blue(colour);
-  if (op == PIX_COMBINE_COPY) {
-    if (CopyWordForWeight(ia, colour, *p) || ia <= 0)
-      return;
-    PIX_PixelBlend(reinterpret_cast<unsigned char*>(p), r, g, b, PIX_Alpha(colour), ia);
+  // The copy's whole-word forms at their weights; other positive weights blend.
+  if (op == PIX_COMBINE_COPY &&
+      (PIX_WithCopyWordPaint(ia, colour, [&](auto paint) { paint(p, ia); }) || ia < 1))
     return;
-  }
-  if (op > 5 || ia == 0)
+  const PIX_PixelWriter writer = PIX_PlainWriter(op);
+  if (ia == 0 || !writer)
     return;
-  PIX_PlainWriter(op)(reinterpret_cast<unsigned char*>(p), r, g, b, PIX_Alpha(colour), ia);
+  writer(reinterpret_cast<unsigned char*>(p), r, g, b, PIX_Alpha(colour), ia);
 }
 
 void PIX_DrawCoverageMask(PIX_IBitmap* dest, int x, int y, PIX_Pixel colour,
@@ -420,7 +398,7 @@ void PIX_AlphaFromColorKey(PIX_IBitmap* dest, PIX_Pixel key) {
 void PIX_SpanFloodFill(PIX_IBitmap* dest, int x, int y, PIX_Pixel orbits, PIX_Pixel comparemask,
                        PIX_Pixel keepmask) {
   const PIX_Surface s = PIX_StoredRows(dest);
-  if (s.empty() || x < 0 || y < 0 || x >= s.width || y >= s.height)
+  if (s.empty() || !s.contains(x, y))
     return;
   const PIX_Pixel key = *s.pixel(x, y) & comparemask;
   auto matches = [&](PIX_Pixel p) { return (p & comparemask) == key; };

@@ -1,8 +1,9 @@
 #pragma once
-// How the shapes (lines, circles, polygons) put a colour on one pixel: one small type per
-// combine instance, chosen once before a shape's loops, so that every inner loop runs with its
-// operation fixed. A paint is called with the pixel and the weight of that pixel (the shape's
-// weight, or a share of it at anti-aliased edges); the whole-word forms ignore the weight.
+// How the shapes (lines, circles, polygons) and the copy's whole-word fills put a colour on one
+// pixel: one small type per combine instance, chosen once before the loops, so that every inner
+// loop runs with its operation fixed. A paint is called with the pixel and the weight of that
+// pixel (the shape's weight, or a share of it at anti-aliased edges); the whole-word forms ignore
+// the weight.
 
 #include "raster/PIX_Combine.h"
 
@@ -51,6 +52,28 @@ template <auto Writer> struct PIX_PaintWriter {
 template <class Run> bool PIX_WithWriterPaint(int op, PIX_Pixel colour, Run&& run) {
   const PIX_ShapeColour c(colour);
   return PIX_WithPlainWriter(op, [&](auto w) { run(PIX_PaintWriter<decltype(w)::writer>{c}); });
+}
+
+// The whole-word forms of the copy in fills, single pixels and filled polygons: at full,
+// three-quarter, half and quarter weight the copy writes whole words instead of blending. Calls
+// run(paint) with the form of weight ia; false for the weights that have none.
+template <class Run> bool PIX_WithCopyWordPaint(int ia, PIX_Pixel colour, Run&& run) {
+  switch (ia) {
+  case 256:
+    run(PIX_PaintOverwrite{colour});
+    return true;
+  case 192:
+    run(PIX_PaintThreeQuarterWord{colour});
+    return true;
+  case 128:
+    run(PIX_PaintHalfWord{colour});
+    return true;
+  case 64:
+    run(PIX_PaintQuarterWord{colour});
+    return true;
+  default:
+    return false;
+  }
 }
 
 // The plain (not anti-aliased) shape instances: copy at weight 256 overwrites, at 128 averages,

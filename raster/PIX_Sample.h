@@ -1,7 +1,7 @@
 #pragma once
 // Source sampling shared by the scaled and transform blits: nearest or bilinear at a 16.16
-// position inside a sampling window and the rule at the window's right and
-// bottom edges.
+// position inside a sampling window, the rule at the window's right and bottom edges, and the
+// mirroring of a negative destination extent.
 
 #include <cstddef>
 #include <cstdint>
@@ -110,4 +110,15 @@ inline bool PIX_SampleSource(const unsigned char* s, ptrdiff_t sstep, int clipR,
                              int64_t cx, int64_t cy, int ch[4]) {
   PIX_SampleRow r;
   return PIX_SampleRowAt(s, sstep, clipB, cy, r) && PIX_SampleInRow<Bilinear>(r, clipR, cx, ch);
+}
+
+// ---- Mirrored walks ---------------------------------------------------------------------------
+
+// A negative destination extent draws the source mirrored along that axis: the destination span
+// starts at its far end instead, and the source span is walked from its own far end.
+inline void PIX_MirrorAxis(int64_t& dst, int64_t& dstExtent, float& src, float& srcExtent) {
+  dst += dstExtent;
+  src += srcExtent;
+  srcExtent = -srcExtent;
+  dstExtent = -dstExtent;
 }

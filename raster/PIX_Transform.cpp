@@ -17,14 +17,6 @@ struct AlphaWalk {
   bool active = false;
 };
 
-// Coordinates beyond this are refused: their 16.16 forms and the products along a walk would
-// not be representable (see PIX_Limits.h).
-constexpr double kMaxCoord = double(PIX_kMaxFixedCoord);
-
-bool Usable(double v) {
-  return std::isfinite(v) && std::fabs(v) <= kMaxCoord;
-}
-
 template <bool Filter>
 void Walk(const PIX_Walk& k, int weight, const AlphaWalk& alpha, PIX_PixelWriter writer) {
   unsigned char* drow = k.dst;
@@ -232,9 +224,8 @@ void WalkPath(PIX_IBitmap* dest, PIX_IBitmap* src, int64_t dstx, int64_t dsty, i
   p.v -= t;
   const double all[] = {p.u, p.v, p.dudx, p.dvdx, p.dudy, p.dvdy, p.ddudy, p.ddvdy};
   for (double v : all)
-    if (!Usable(v))
+    if (!PIX_UsableFixedCoord(v))
       return;
-  auto fixed = [](double v) { return (int64_t)(v * 65536.0); };
   PIX_Walk k;
   k.dst = D.at((int)dstx, (int)dsty);
   k.dstStep = D.rowStep;
@@ -242,10 +233,10 @@ void WalkPath(PIX_IBitmap* dest, PIX_IBitmap* src, int64_t dstx, int64_t dsty, i
   k.srcStep = S.rowStep;
   k.w = (int)dstw;
   k.h = (int)dsth;
-  k.u = fixed(p.u), k.v = fixed(p.v);
-  k.dudx = fixed(p.dudx), k.dvdx = fixed(p.dvdx);
-  k.dudy = fixed(p.dudy), k.dvdy = fixed(p.dvdy);
-  k.ddudy = fixed(p.ddudy), k.ddvdy = fixed(p.ddvdy);
+  k.u = PIX_ToFixed(p.u), k.v = PIX_ToFixed(p.v);
+  k.dudx = PIX_ToFixed(p.dudx), k.dvdx = PIX_ToFixed(p.dvdx);
+  k.dudy = PIX_ToFixed(p.dudy), k.dvdy = PIX_ToFixed(p.dvdy);
+  k.ddudy = PIX_ToFixed(p.ddudy), k.ddvdy = PIX_ToFixed(p.ddvdy);
   k.winw = width;
   k.winh = height;
   RunWalk(k, ia, filter, alpha, writer);
@@ -265,7 +256,7 @@ void SourceWindow(PIX_IBitmap* src, bool clip, double srcx, double srcy, double 
 
 bool UsableInputs(std::initializer_list<double> values) {
   for (double v : values)
-    if (!Usable(v))
+    if (!PIX_UsableFixedCoord(v))
       return false;
   return true;
 }
@@ -281,12 +272,10 @@ void DeltaBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int dstw
   double l, t, r, b;
   SourceWindow(src, clip, srcx, srcy, srcw, srch, l, t, r, b);
   int64_t x = dstx, y = dsty, w = dstw, h = dsth;
-  if (w < 0) {
-    x += w, srcx += srcw, srcw = -srcw, w = -w;
-  }
-  if (h < 0) {
-    y += h, srcy += srch, srch = -srch, h = -h;
-  }
+  if (w < 0)
+    PIX_MirrorAxis(x, w, srcx, srcw);
+  if (h < 0)
+    PIX_MirrorAxis(y, h, srcy, srch);
   Path p{srcx, srcy, dsdx, dtdx, dsdy, dtdy, dsdxdy, dtdxdy};
   if (alphaWalk) {
     const int op = mode & 0xFF;
@@ -376,12 +365,10 @@ void PIX_RotatedBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, in
   SourceWindow(src, cliptosourcerect, srcx, srcy, srcw, srch, l, t, r, b);
   int64_t x = dstx, y = dsty, w = dstw, h = dsth;
   const bool mirrorX = w < 0, mirrorY = h < 0;
-  if (mirrorX) {
-    x += w, srcx += srcw, srcw = -srcw, w = -w;
-  }
-  if (mirrorY) {
-    y += h, srcy += srch, srch = -srch, h = -h;
-  }
+  if (mirrorX)
+    PIX_MirrorAxis(x, w, srcx, srcw);
+  if (mirrorY)
+    PIX_MirrorAxis(y, h, srcy, srch);
   const float xsc = srcw / (float)w, ysc = srch / (float)h;
   const double c = std::cos((double)angle), s = std::sin((double)angle);
   Path p;
