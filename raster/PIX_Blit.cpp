@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "raster/PIX_BlitOps.h"
+#include "raster/PIX_Combine.h"
 #include "raster/PIX_Limits.h"
 #include "raster/PIX_RowKernels.h"
 #include "raster/PIX_Sample.h"
@@ -146,55 +146,23 @@ struct ScaleArea {
   int clipB = 0;
 };
 
-template <class Op, bool Bilinear> void ScaleRows(const ScaleArea& area, int ia) {
+// The scale loop, nearest or bilinear: each destination row's part of the sampling worked out
+// once per row, each sample combined by the mode's operation. The loops here are functions of
+// their own: inlined into PIX_ScaledBlit, where the compiler guesses each mode's path rarely
+// taken, some were compiled for size and ran a tenth slower.
+template <class Op, bool Bilinear> [[gnu::noinline]] void ScaleRows(const ScaleArea& area, int ia) {
   const ScaleArea a = area; // a local copy: the loops write through pointers that could alias it
   unsigned char* d = a.d;
   int64_t cy = a.cy0;
   for (int y = 0; y < a.h; ++y, d += a.dstep, cy += a.dy) {
-    int64_t cx = a.cx0;
-    for (int x = 0; x < a.w; ++x, cx += a.dx) {
-      int ch[4];
-      if (PIX_SampleSource<Bilinear>(a.s, a.sstep, a.clipR, a.clipB, cx, cy, ch))
-        Op::apply(d + 4 * x, ch[1], ch[2], ch[3], ch[0], ia);
-    }
-  }
-}
-
-// The bilinear scale loop with the row's part of the sampling worked out once per row: the
-// same samples as PIX_SampleSource, whose rules it follows.
-template <class Op> void ScaleRowsBilinear(const ScaleArea& area, int ia) {
-  const ScaleArea a = area;
-  unsigned char* d = a.d;
-  int64_t cy = a.cy0;
-  for (int y = 0; y < a.h; ++y, d += a.dstep, cy += a.dy) {
-    const int64_t sy = cy >> 16;
-    if ((uint64_t)sy >= (uint64_t)a.clipB)
+    PIX_SampleRow row;
+    if (!PIX_SampleRowAt(a.s, a.sstep, a.clipB, cy, row))
       continue;
-    const int fy = (int)(cy & 0xFFFF);
-    const bool hasBelow = sy < a.clipB - 1;
-    const unsigned char* row = a.s + (ptrdiff_t)sy * a.sstep;
-    const ptrdiff_t below = a.sstep;
     int64_t cx = a.cx0;
     for (int x = 0; x < a.w; ++x, cx += a.dx) {
-      const int64_t sx = cx >> 16;
-      if ((uint64_t)sx >= (uint64_t)a.clipR)
-        continue;
-      const unsigned char* p00 = row + (ptrdiff_t)sx * 4;
-      const int fx = (int)(cx & 0xFFFF);
-      const bool hasRight = sx < a.clipR - 1;
       int ch[4];
-      if (hasRight && hasBelow) {
-        PIX_MixFourNeighbours(p00, below, fx, fy, ch);
-      } else if (hasBelow) {
-        for (int c = 0; c < 4; ++c)
-          ch[c] = (p00[c] * (65536 - fy) + p00[below + c] * fy) >> 16;
-      } else if (hasRight) {
-        for (int c = 0; c < 4; ++c)
-          ch[c] = (p00[c] * (65536 - fx) + p00[c + 4] * fx) >> 16;
-      } else {
-        ch[0] = p00[0], ch[1] = p00[1], ch[2] = p00[2], ch[3] = p00[3];
-      }
-      Op::apply(d + 4 * x, ch[1], ch[2], ch[3], ch[0], ia);
+      if (PIX_SampleInRow<Bilinear>(row, a.clipR, cx, ch))
+        Op::apply(d + 4 * x, ch[1], ch[2], ch[3], ch[0], ia);
     }
   }
 }
@@ -226,11 +194,9 @@ bool ScaleBilinearCopyWithKernel(const ScaleArea& a) {
   if (a.dx < 0 || a.dy < 0 || a.dx > 2 * 65536)
     return false;
   const int x0 = FirstAtOrPast(a.cx0, a.dx, a.w, 0);
-  const int x1 =
-      x0 + FirstAtOrPast(a.cx0 + x0 * a.dx, a.dx, a.w - x0, (int64_t)(a.clipR - 1) << 16);
+  const int x1 = x0 + FirstAtOrPast(a.cx0 + x0 * a.dx, a.dx, a.w - x0, PIX_LastPixelStart(a.clipR));
   const int y0 = FirstAtOrPast(a.cy0, a.dy, a.h, 0);
-  const int y1 =
-      y0 + FirstAtOrPast(a.cy0 + y0 * a.dy, a.dy, a.h - y0, (int64_t)(a.clipB - 1) << 16);
+  const int y1 = y0 + FirstAtOrPast(a.cy0 + y0 * a.dy, a.dy, a.h - y0, PIX_LastPixelStart(a.clipB));
   if (x1 <= x0 || y1 <= y0)
     return false;
   const ScaleArea inner = Part(a, x0, y0, x1 - x0, y1 - y0);
@@ -249,7 +215,7 @@ bool ScaleBilinearCopyWithKernel(const ScaleArea& a) {
   for (const ScaleArea& frame : {Part(a, 0, 0, a.w, y0), Part(a, 0, y1, a.w, a.h - y1),
                                  Part(a, 0, y0, x0, y1 - y0), Part(a, x1, y0, a.w - x1, y1 - y0)})
     if (frame.w > 0 && frame.h > 0)
-      ScaleRowsBilinear<PIX_CopyOp>(frame, 256);
+      ScaleRows<PIX_WriterOp<PIX_PixelCopy>, true>(frame, 256);
   return true;
 }
 
@@ -283,9 +249,13 @@ void ScaleRowsNearestHalfWeight(const ScaleArea& a) {
   ScaleRowsNearestWords(a, [](PIX_Pixel& d, PIX_Pixel s) { d = PIX_WordHalf(d, s); });
 }
 
+// The largest shrink kernel.
+constexpr int kMaxKernel = 5;
+
 // Shrinking: the plain average of the n x n source pixels around each sample that lie inside
-// the sampling bounds.
-template <class Op> void ShrinkRows(const ScaleArea& a, int ia, int n) {
+// the sampling bounds (n is 3 or 5).
+template <class Op> [[gnu::noinline]] void ShrinkRows(const ScaleArea& area, int ia, int n) {
+  const ScaleArea a = area; // a local copy: the loops write through pointers that could alias it
   const int half = n / 2;
   unsigned char* d = a.d;
   int64_t cy = a.cy0;
@@ -305,7 +275,9 @@ template <class Op> void ShrinkRows(const ScaleArea& a, int ia, int n) {
       int sum[4] = {0, 0, 0, 0};
       for (int yy = y0; yy <= y1; ++yy) {
         const unsigned char* p = a.s + (ptrdiff_t)yy * a.sstep + (ptrdiff_t)x0 * 4;
-        for (int xx = x0; xx <= x1; ++xx, p += 4)
+        // At most kMaxKernel pixels: with that bound the compiler unrolls the row instead of
+        // widening it for long rows, which slowed these short ones down.
+        for (int i = 0; i < kMaxKernel && x0 + i <= x1; ++i, p += 4)
           sum[0] += p[0], sum[1] += p[1], sum[2] += p[2], sum[3] += p[3];
       }
       const int count = (y1 - y0 + 1) * (x1 - x0 + 1);
@@ -314,14 +286,7 @@ template <class Op> void ShrinkRows(const ScaleArea& a, int ia, int n) {
   }
 }
 
-// Source coordinates beyond this are refused: their 16.16 values and the products formed from
-// them would not be representable (see PIX_Limits.h).
-constexpr double kMaxSourceCoord = PIX_kMaxFixedCoord;
 constexpr int64_t kMaxFixedStep = int64_t(1) << 31;
-
-bool UsableCoord(float v) {
-  return std::isfinite(v) && std::fabs(v) <= kMaxSourceCoord;
-}
 
 // Cuts a destination span so that its samples, starting at 16.16 c0 and advancing by step >= 1,
 // lie in [0, size): leading samples left of 0 are skipped, trailing ones past the last source
@@ -391,7 +356,7 @@ void PIX_BlitRect(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, const
     CopyChannel(a, mode & 3, (mode >> 2) & 3);
     return;
   }
-  const int m = mode & 0x100FF;
+  const int m = PIX_BlitCombine(mode);
   if (m == 0 && alpha == 1.0f) {
     CopyRowsFullWeight(a);
     return;
@@ -403,14 +368,14 @@ void PIX_BlitRect(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, const
   const int ia = PIX_WeightFromAlpha(alpha);
   if (BlitRowsWithKernel(a, m, ia))
     return;
-  PIX_WithModeOp(m, ia, [&](auto op) { BlitRows<decltype(op)>(a, ia); });
+  PIX_WithWriterAtWeight(m, ia, [&](auto op) { BlitRows<decltype(op)>(a, ia); });
 }
 
 void PIX_Blit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int srcx, int srcy, int srcw,
               int srch, float alpha, int mode) {
   // The right and bottom edges saturate instead of wrapping for huge sizes.
-  const RECT r = {srcx, srcy, (int)std::clamp<int64_t>((int64_t)srcx + srcw, INT32_MIN, INT32_MAX),
-                  (int)std::clamp<int64_t>((int64_t)srcy + srch, INT32_MIN, INT32_MAX)};
+  const RECT r = {srcx, srcy, PIX_Saturate((int64_t)srcx + srcw),
+                  PIX_Saturate((int64_t)srcy + srch)};
   PIX_BlitRect(dest, src, dstx, dsty, &r, alpha, mode);
 }
 
@@ -425,9 +390,10 @@ void PIX_ScaledBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int
                     float srcx, float srcy, float srcw, float srch, float alpha, int mode) {
   if (!dest || !src || dstw == 0 || dsth == 0 || alpha == 0.0f)
     return;
-  if (!UsableCoord(srcx) || !UsableCoord(srcy) || !UsableCoord(srcw) || !UsableCoord(srch))
+  if (!PIX_UsableFixedCoord(srcx) || !PIX_UsableFixedCoord(srcy) || !PIX_UsableFixedCoord(srcw) ||
+      !PIX_UsableFixedCoord(srch))
     return;
-  const bool filter = (mode & 0xFF00) == PIX_COMBINE_FILTER;
+  const bool filter = PIX_Filters(mode);
 
   // Same size: a plain blit, unless filtering a sub-pixel offset.
   if (std::fabs(srcw - (float)dstw) < 0.001f && std::fabs(srch - (float)dsth) < 0.001f) {
@@ -444,18 +410,10 @@ void PIX_ScaledBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int
   if (D.empty() || S.empty())
     return;
   int64_t x = dstx, y = dsty, w = dstw, h = dsth;
-  if (w < 0) {
-    x += w;
-    srcx += srcw;
-    srcw = -srcw;
-    w = -w;
-  }
-  if (h < 0) {
-    y += h;
-    srcy += srch;
-    srch = -srch;
-    h = -h;
-  }
+  if (w < 0)
+    PIX_MirrorAxis(x, w, srcx, srcw);
+  if (h < 0)
+    PIX_MirrorAxis(y, h, srcy, srch);
   // Sampling bounds: the right and bottom edges of the source window.
   const double clipR = std::min<double>((double)srcx + std::max(srcw, 0.0f) + 0.999999, S.width);
   const double clipB = std::min<double>((double)srcy + std::max(srch, 0.0f) + 0.999999, S.height);
@@ -484,10 +442,10 @@ void PIX_ScaledBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int
   w = std::min<int64_t>(w, D.width - x);
   h = std::min<int64_t>(h, D.height - y);
 
-  int64_t idx = (int64_t)((double)xstep * 65536.0), idy = (int64_t)((double)ystep * 65536.0);
+  int64_t idx = PIX_ToFixed(xstep), idy = PIX_ToFixed(ystep);
   if (idx > kMaxFixedStep || idx < -kMaxFixedStep || idy > kMaxFixedStep || idy < -kMaxFixedStep)
     return;
-  int64_t icx = (int64_t)((double)srcx * 65536.0), icy = (int64_t)((double)srcy * 65536.0);
+  int64_t icx = PIX_ToFixed(srcx), icy = PIX_ToFixed(srcy);
   ClipSpanToSource(x, w, icx, idx, S.width);
   ClipSpanToSource(y, h, icy, idy, S.height);
   if (w < 1 || h < 1)
@@ -516,18 +474,18 @@ void PIX_ScaledBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int
     ScaleRowsNearestHalfWeight(a);
     return;
   }
-  const int m = mode & 0x100FF;
+  const int m = PIX_BlitCombine(mode);
   if (filter && xstep >= 1.7f && ystep >= 1.7f) {
     const int n = std::max(idx, idy) <= 0x30000 ? 3 : 5;
-    PIX_WithModeOp(m, ia, [&](auto op) { ShrinkRows<decltype(op)>(a, ia, n); });
+    PIX_WithWriterAtWeight(m, ia, [&](auto op) { ShrinkRows<decltype(op)>(a, ia, n); });
   } else if (filter) {
     // The kernel reads source rows ahead of the destination rows it writes: within one bitmap
     // the general loop keeps its order.
     if (m == 0 && ia == 256 && dest->getBits() != src->getBits() && ScaleBilinearCopyWithKernel(a))
       return;
-    PIX_WithModeOp(m, ia, [&](auto op) { ScaleRowsBilinear<decltype(op)>(a, ia); });
+    PIX_WithWriterAtWeight(m, ia, [&](auto op) { ScaleRows<decltype(op), true>(a, ia); });
   } else {
-    PIX_WithModeOp(m, ia, [&](auto op) { ScaleRows<decltype(op), false>(a, ia); });
+    PIX_WithWriterAtWeight(m, ia, [&](auto op) { ScaleRows<decltype(op), false>(a, ia); });
   }
 }
 

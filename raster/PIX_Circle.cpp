@@ -276,13 +276,13 @@ template <class P> void SmoothCircle(const P& pen, float cx, float cy, float r, 
   }
 }
 
-// Centres and radii beyond this are refused: the engine's integer positions must not overflow
-// and its loops must stay bounded (see PIX_Limits.h for why the float engines stop at 2^24).
+// Centres and radii beyond the float engines' limit are refused: the engine's integer positions
+// must not overflow and its loops must stay bounded.
 constexpr float kMaxExtent = PIX_kMaxFloatCoord;
 
 bool UsableCircle(float cx, float cy, float r) {
-  return std::isfinite(cx) && std::isfinite(cy) && std::isfinite(r) &&
-         std::fabs(cx) <= kMaxExtent && std::fabs(cy) <= kMaxExtent && r <= kMaxExtent;
+  return PIX_UsableFloatCoord(cx) && PIX_UsableFloatCoord(cy) && std::isfinite(r) &&
+         r <= kMaxExtent;
 }
 
 // Wholly outside (with a 2-pixel margin): nothing to draw.
@@ -408,10 +408,8 @@ void PIX_Arc(PIX_IBitmap* dest, float cx, float cy, float r, float minAngle, flo
 
 void PIX_RoundRect(PIX_IBitmap* dest, float x, float y, float w, float h, int cornerRadius,
                    PIX_Pixel colour, float alpha, int mode, bool aa) {
-  if (!dest || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h))
-    return;
-  const float limit = kMaxExtent;
-  if (std::fabs(x) > limit || std::fabs(y) > limit || std::fabs(w) > limit || std::fabs(h) > limit)
+  if (!dest || !PIX_UsableFloatCoord(x) || !PIX_UsableFloatCoord(y) || !PIX_UsableFloatCoord(w) ||
+      !PIX_UsableFloatCoord(h))
     return;
   const float cr = std::floor(std::min({(float)cornerRadius, w * 0.5f, h * 0.5f}));
   if (cornerRadius <= 0 || cr < 2) {

@@ -8,7 +8,9 @@
 // and shapes all rely on getting the same bits from the same arguments.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "raster/PIX_Pixel.h"
 
@@ -52,12 +54,10 @@ inline PIX_Pixel PIX_ByteAverage(PIX_Pixel d, PIX_Pixel c) {
 
 // ---- Plain writers ----------------------------------------------------------------------------
 
-// Copy at full weight: all four bytes take the source.
+// Copy at full weight: all four bytes take the source, stored as one word.
 inline void PIX_PixelCopy(unsigned char* p, int r, int g, int b, int a, int /*alpha*/) {
-  p[0] = (unsigned char)a;
-  p[1] = (unsigned char)r;
-  p[2] = (unsigned char)g;
-  p[3] = (unsigned char)b;
+  const PIX_Pixel word = PIX_MakePixel(r, g, b, a);
+  std::memcpy(p, &word, 4);
 }
 
 inline int PIX_BlendChannel(int d, int s, int w) {
@@ -275,6 +275,80 @@ inline constexpr PIX_PixelWriter PIX_kSourceAlphaWriters[6] = {
     PIX_PixelBlendSourceAlpha,    PIX_PixelAddSourceAlpha,     PIX_PixelDodgeSourceAlpha,
     PIX_PixelMultiplySourceAlpha, PIX_PixelOverlaySourceAlpha, PIX_PixelHSVAdjustSourceAlpha,
 };
+
+// ---- From a mode to its writer ----------------------------------------------------------------
+// The loops that write pixels are instantiated once per writer, so a mode is turned into its
+// writer once, before a loop: run is called with a PIX_WriterOp<W>, an empty type that names the
+// writer W. The blit loops call its apply; the other loops instantiate over its writer.
+
+template <PIX_PixelWriter Writer> struct PIX_WriterOp {
+  static constexpr PIX_PixelWriter writer = Writer;
+  static void apply(unsigned char* d, int r, int g, int b, int a, int ia) {
+    Writer(d, r, g, b, a, ia);
+  }
+};
+
+// Calls run with the writer of operation op (0-5) in the table Writers; false for other ops.
+template <const PIX_PixelWriter (&Writers)[6], class Run>
+bool PIX_WithTableWriter(int op, Run& run) {
+  switch (op) {
+  case 0:
+    run(PIX_WriterOp<Writers[0]>{});
+    return true;
+  case 1:
+    run(PIX_WriterOp<Writers[1]>{});
+    return true;
+  case 2:
+    run(PIX_WriterOp<Writers[2]>{});
+    return true;
+  case 3:
+    run(PIX_WriterOp<Writers[3]>{});
+    return true;
+  case 4:
+    run(PIX_WriterOp<Writers[4]>{});
+    return true;
+  case 5:
+    run(PIX_WriterOp<Writers[5]>{});
+    return true;
+  default:
+    return false;
+  }
+}
+
+// Calls run with the plain writer of operation op (mode & 0xFF, for the callers that do not
+// consult the source-alpha flag) for weights below full or varying from pixel to pixel: copy
+// blends. Returns false, having run nothing, for operations above 5.
+template <class Run> bool PIX_WithPlainWriter(int op, Run&& run) {
+  return PIX_WithTableWriter<PIX_kPlainWriters>(op, run);
+}
+
+// Calls run with the writer of a blit's combine mode m (PIX_BlitCombine) for weights below full:
+// the operation's source-alpha form when m carries PIX_COMBINE_SOURCEALPHA, else its plain form.
+// Returns false, having run nothing, for modes that draw nothing.
+template <class Run> bool PIX_WithWriter(int m, Run&& run) {
+  if (m & PIX_COMBINE_SOURCEALPHA)
+    return PIX_WithTableWriter<PIX_kSourceAlphaWriters>(m - PIX_COMBINE_SOURCEALPHA, run);
+  return PIX_WithTableWriter<PIX_kPlainWriters>(m, run);
+}
+
+// As PIX_WithWriter for one weight ia that every pixel shares. Weight 0 draws nothing; a copy at
+// full weight writes the source as it is (PIX_PixelCopy, with source alpha
+// PIX_PixelCopySourceAlpha); a plain copy needs a positive weight.
+template <class Run> bool PIX_WithWriterAtWeight(int m, int ia, Run&& run) {
+  if (ia == 0)
+    return false;
+  if (m == PIX_COMBINE_COPY && ia == 256) {
+    run(PIX_WriterOp<PIX_PixelCopy>{});
+    return true;
+  }
+  if (m == PIX_COMBINE_SOURCEALPHA && ia == 256) {
+    run(PIX_WriterOp<PIX_PixelCopySourceAlpha>{});
+    return true;
+  }
+  if (m == PIX_COMBINE_COPY && ia < 1)
+    return false;
+  return PIX_WithWriter(m, run);
+}
 
 // Writers indexed by mode 0-5 whose results stay in 0-255 for any weight.
 extern const PIX_PixelWriter PIX_ClampedWriters[6];

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "raster/PIX_Combine.h"
+#include "raster/PIX_Paint.h"
 #include "raster/PIX_RowKernels.h"
 #include "raster/PIX_Surface.h"
 
@@ -48,10 +49,9 @@ void FillWithWriter(const PIX_Surface& s, const Area& a, int r, int g, int b, in
   }
 }
 
-// The copy blend of a fill on whole words: each byte blended toward the colour (the alpha byte
-// toward the weight), the same arithmetic as PIX_PixelBlend in a form the compiler can widen.
+// The copy blend of a fill on whole words: each byte through PIX_BlendChannel toward the colour
+// (the alpha byte toward the weight), in a form the compiler can widen.
 void FillBlendWords(const PIX_Surface& s, const Area& a, int r, int g, int b, int ia) {
-  const int keep = 256 - ia;
   const int src[4] = {ia, r, g, b};
   const int w = a.w, h = a.h;
   for (int y = 0; y < h; ++y) {
@@ -61,10 +61,20 @@ void FillBlendWords(const PIX_Surface& s, const Area& a, int r, int g, int b, in
       PIX_Pixel out = 0;
       for (int c = 0; c < 4; ++c) {
         const int dc = (int)((d >> (8 * c)) & 0xFF);
-        out |= (PIX_Pixel)((src[c] + ((dc - src[c]) * keep) / 256) & 0xFF) << (8 * c);
+        out |= (PIX_Pixel)(PIX_BlendChannel(dc, src[c], ia) & 0xFF) << (8 * c);
       }
       p[x] = out;
     }
+  }
+}
+
+// Every pixel of the area through one whole-word paint.
+template <class Paint>
+void FillWithPaint(const PIX_Surface& s, const Area& a, Paint paint, int ia) {
+  for (int y = 0; y < a.h; ++y) {
+    PIX_Pixel* p = s.pixel(a.x, a.y + y);
+    for (int x = 0; x < a.w; ++x)
+      paint(p + x, ia);
   }
 }
 
@@ -75,57 +85,23 @@ void FillRowsWithKernel(const PIX_Surface& s, const Area& a, Kernel kernel) {
     kernel(s.pixel(a.x, a.y + y), a.w);
 }
 
+// A fill through the writer of operation op (0-5) at weight ia. The alpha byte of a fill is
+// combined with the weight itself, not with the colour's A.
 void FillWithMode(const PIX_Surface& s, const Area& a, int op, int r, int g, int b, int ia) {
-  switch (op) {
-  case 0:
-    // Fast path of the blend at weights below full: the row kernel, toward the colour with the
-    // weight in its alpha byte.
-    if (ia <= 255) {
-      const PIX_Pixel c = PIX_MakePixel(r, g, b, ia);
-      const PIX_RowKernels& kernels = PIX_FastRowKernels();
-      FillRowsWithKernel(s, a, [&](PIX_Pixel* p, int n) { kernels.blendToColour(p, n, c, ia); });
-    } else {
-      FillBlendWords(s, a, r, g, b, ia);
-    }
-    break;
-  case 1:
-    FillWithWriter<PIX_PixelAdd>(s, a, r, g, b, ia, ia);
-    break;
-  case 2:
-    FillWithWriter<PIX_PixelDodge>(s, a, r, g, b, ia, ia);
-    break;
-  case 3:
-    FillWithWriter<PIX_PixelMultiply>(s, a, r, g, b, ia, ia);
-    break;
-  case 4:
-    FillWithWriter<PIX_PixelOverlay>(s, a, r, g, b, ia, ia);
-    break;
-  case 5:
-    FillWithWriter<PIX_HSVAdjustPixel>(s, a, r, g, b, ia, ia);
-    break;
-  default:
-    break;
+  // Fast paths of the blend: below full weight the row kernel, toward the colour with the weight
+  // in its alpha byte; above it (opacities over 1.0) whole words.
+  if (op == PIX_COMBINE_COPY && ia <= 255) {
+    const PIX_Pixel c = PIX_MakePixel(r, g, b, ia);
+    const PIX_RowKernels& kernels = PIX_FastRowKernels();
+    FillRowsWithKernel(s, a, [&](PIX_Pixel* p, int n) { kernels.blendToColour(p, n, c, ia); });
+    return;
   }
-}
-
-// The copy-mode word forms at the weights that have one; false for other weights.
-bool CopyWordForWeight(int ia, PIX_Pixel c, PIX_Pixel& p) {
-  switch (ia) {
-  case 256:
-    p = c;
-    return true;
-  case 192:
-    p = PIX_WordThreeQuarter(p, c);
-    return true;
-  case 128:
-    p = PIX_WordHalf(p, c);
-    return true;
-  case 64:
-    p = PIX_WordQuarter(p, c);
-    return true;
-  default:
-    return false;
+  if (op == PIX_COMBINE_COPY) {
+    FillBlendWords(s, a, r, g, b, ia);
+    return;
   }
+  PIX_WithPlainWriter(op,
+                      [&](auto w) { FillWithWriter<decltype(w)::writer>(s, a, r, g, b, ia, ia); });
 }
 
 // Values of the no-caller helpers beyond this are refused: their fixed-point forms would
@@ -174,32 +150,20 @@ void PIX_FillRect(PIX_IBitmap* dest, int x, int y, int w, int h, PIX_Pixel colou
   const int r = PIX_Red(colour), g = PIX_Green(colour), b = PIX_Blue(colour);
   const int op = mode & 0xFF;
   if (op == PIX_COMBINE_COPY) {
-    // Fast paths of the copy at full, three-quarter, half and quarter weight: whole words.
-    switch (ia) {
-    case 256: {
+    // Fast paths of the copy at full, three-quarter, half and quarter weight: whole words, at
+    // full weight through the row kernel.
+    if (ia == 256) {
       const PIX_RowKernels& kernels = PIX_FastRowKernels();
       FillRowsWithKernel(s, a, [&](PIX_Pixel* p, int n) { kernels.fill(p, n, colour); });
       return;
     }
-    case 192:
-      FillWords(s, a, [colour](PIX_Pixel p) { return PIX_WordThreeQuarter(p, colour); });
+    if (PIX_WithCopyWordPaint(ia, colour, [&](auto paint) { FillWithPaint(s, a, paint, ia); }))
       return;
-    case 128:
-      FillWords(s, a, [colour](PIX_Pixel p) { return PIX_WordHalf(p, colour); });
+    if (ia < 1)
       return;
-    case 64:
-      FillWords(s, a, [colour](PIX_Pixel p) { return PIX_WordQuarter(p, colour); });
-      return;
-    default:
-      break;
-    }
-    if (ia >= 1)
-      FillWithMode(s, a, 0, r, g, b, ia);
-    return;
   }
-  if (op > 5 || ia == 0)
+  if (ia == 0)
     return;
-  // The alpha byte of a fill is combined with the weight itself, not with the colour's A.
   FillWithMode(s, a, op, r, g, b, ia);
 }
 
@@ -221,28 +185,27 @@ void PIX_Clear(PIX_IBitmap* dest, PIX_Pixel colour) {
 
 PIX_Pixel PIX_GetPixel(PIX_IBitmap* bitmap, int x, int y) {
   const PIX_Surface s = PIX_ImageRows(bitmap);
-  if (s.empty() || x < 0 || y < 0 || x >= s.width || y >= s.height)
+  if (s.empty() || !s.contains(x, y))
     return 0;
   return *s.pixel(x, y);
 }
 
 void PIX_PutPixel(PIX_IBitmap* dest, int x, int y, PIX_Pixel colour, float alpha, int mode) {
   const PIX_Surface s = PIX_ImageRows(dest);
-  if (s.empty() || x < 0 || y < 0 || x >= s.width || y >= s.height)
+  if (s.empty() || !s.contains(x, y))
     return;
   const int ia = PIX_WeightFromAlpha(alpha);
   const int op = mode & 0xFF;
   PIX_Pixel* p = s.pixel(x, y);
   const int r = PIX_Red(colour), g = PIX_Green(colour), b = PIX_Blue(colour);
-  if (op == PIX_COMBINE_COPY) {
-    if (CopyWordForWeight(ia, colour, *p) || ia <= 0)
-      return;
-    PIX_PixelBlend(reinterpret_cast<unsigned char*>(p), r, g, b, PIX_Alpha(colour), ia);
+  // The copy's whole-word forms at their weights; other positive weights blend.
+  if (op == PIX_COMBINE_COPY &&
+      (PIX_WithCopyWordPaint(ia, colour, [&](auto paint) { paint(p, ia); }) || ia < 1))
     return;
-  }
-  if (op > 5 || ia == 0)
+  const PIX_PixelWriter writer = PIX_PlainWriter(op);
+  if (ia == 0 || !writer)
     return;
-  PIX_PlainWriter(op)(reinterpret_cast<unsigned char*>(p), r, g, b, PIX_Alpha(colour), ia);
+  writer(reinterpret_cast<unsigned char*>(p), r, g, b, PIX_Alpha(colour), ia);
 }
 
 void PIX_DrawCoverageMask(PIX_IBitmap* dest, int x, int y, PIX_Pixel colour,
@@ -435,7 +398,7 @@ void PIX_AlphaFromColorKey(PIX_IBitmap* dest, PIX_Pixel key) {
 void PIX_SpanFloodFill(PIX_IBitmap* dest, int x, int y, PIX_Pixel orbits, PIX_Pixel comparemask,
                        PIX_Pixel keepmask) {
   const PIX_Surface s = PIX_StoredRows(dest);
-  if (s.empty() || x < 0 || y < 0 || x >= s.width || y >= s.height)
+  if (s.empty() || !s.contains(x, y))
     return;
   const PIX_Pixel key = *s.pixel(x, y) & comparemask;
   auto matches = [&](PIX_Pixel p) { return (p & comparemask) == key; };

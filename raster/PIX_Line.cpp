@@ -150,8 +150,20 @@ void WalkSloped(PIX_Pixel* first, PIX_Pixel* second, int n, ptrdiff_t major, ptr
     paint(P, ia);
 }
 
+// The weight ia of an anti-aliased step split between the main pixel and its minor-axis
+// neighbour by e, the error's high byte: 255 - e and e at full weight, else those shares of ia.
+struct StepWeights {
+  int main, side;
+};
+
+StepWeights SplitStep(int e, int ia) {
+  if (ia == 256)
+    return {255 - e, e};
+  return {((255 - e) * ia) >> 8, (e * ia) >> 8};
+}
+
 // The anti-aliased walk: end pixels at the full weight, then each step's weight split between
-// the main pixel (255 - e) and its minor-axis neighbour (e), e the error's high byte.
+// the main pixel and its minor-axis neighbour.
 template <class Paint>
 void WalkSlopedSmooth(PIX_Pixel* first, PIX_Pixel* second, int n, ptrdiff_t major, ptrdiff_t minor,
                       int slope, Paint paint, int ia) {
@@ -160,21 +172,13 @@ void WalkSlopedSmooth(PIX_Pixel* first, PIX_Pixel* second, int n, ptrdiff_t majo
   PIX_Pixel* P = first + major;
   PIX_Pixel* Q = second - major;
   int err = slope;
-  auto weights = [ia](int e, int& w1, int& w2) {
-    if (ia == 256) {
-      w1 = 255 - e, w2 = e;
-    } else {
-      w1 = ((255 - e) * ia) >> 8, w2 = (e * ia) >> 8;
-    }
-  };
   const int half = (n + 1) / 2;
   for (int i = 1; i < half; ++i) {
-    int w1, w2;
-    weights(err >> 8, w1, w2);
-    paint(P, w1);
-    paint(Q, w1);
-    paint(P + minor, w2);
-    paint(Q - minor, w2);
+    const StepWeights w = SplitStep(err >> 8, ia);
+    paint(P, w.main);
+    paint(Q, w.main);
+    paint(P + minor, w.side);
+    paint(Q - minor, w.side);
     err += slope;
     if (err >= 0x10000) {
       P += minor;
@@ -185,10 +189,9 @@ void WalkSlopedSmooth(PIX_Pixel* first, PIX_Pixel* second, int n, ptrdiff_t majo
     Q -= major;
   }
   if (n % 2 == 0) {
-    int w1, w2;
-    weights(err >> 8, w1, w2);
-    paint(P, w1);
-    paint(P + minor, w2);
+    const StepWeights w = SplitStep(err >> 8, ia);
+    paint(P, w.main);
+    paint(P + minor, w.side);
   }
 }
 
@@ -227,14 +230,9 @@ template <class Paint>
 void WalkFloat(PIX_Pixel* p, int count, ptrdiff_t major, ptrdiff_t minor, int err, int slope16,
                Paint paint, int ia) {
   for (int i = 0; i <= count; ++i) {
-    const int e = err >> 8;
-    if (ia == 256) {
-      paint(p, 255 - e);
-      paint(p + minor, e);
-    } else {
-      paint(p, ((255 - e) * ia) >> 8);
-      paint(p + minor, (e * ia) >> 8);
-    }
+    const StepWeights w = SplitStep(err >> 8, ia);
+    paint(p, w.main);
+    paint(p + minor, w.side);
     err += slope16;
     if (err >= 0x10000) {
       p += minor;

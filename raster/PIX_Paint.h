@@ -1,8 +1,9 @@
 #pragma once
-// How the shapes (lines, circles, polygons) put a colour on one pixel: one small type per
-// combine instance, chosen once before a shape's loops, so that every inner loop runs with its
-// operation fixed. A paint is called with the pixel and the weight of that pixel (the shape's
-// weight, or a share of it at anti-aliased edges); the whole-word forms ignore the weight.
+// How the shapes (lines, circles, polygons) and the copy's whole-word fills put a colour on one
+// pixel: one small type per combine instance, chosen once before the loops, so that every inner
+// loop runs with its operation fixed. A paint is called with the pixel and the weight of that
+// pixel (the shape's weight, or a share of it at anti-aliased edges); the whole-word forms ignore
+// the weight.
 
 #include "raster/PIX_Combine.h"
 
@@ -46,28 +47,29 @@ template <auto Writer> struct PIX_PaintWriter {
   }
 };
 
-// Calls run(paint) with the writer paint of mode op (1-5), or of the blend for 0; false for
-// modes above 5.
+// Calls run(paint) with the writer paint of operation op (0-5; copy blends); false for
+// operations above 5.
 template <class Run> bool PIX_WithWriterPaint(int op, PIX_Pixel colour, Run&& run) {
   const PIX_ShapeColour c(colour);
-  switch (op) {
-  case 0:
-    run(PIX_PaintWriter<PIX_PixelBlend>{c});
+  return PIX_WithPlainWriter(op, [&](auto w) { run(PIX_PaintWriter<decltype(w)::writer>{c}); });
+}
+
+// The whole-word forms of the copy in fills, single pixels and filled polygons: at full,
+// three-quarter, half and quarter weight the copy writes whole words instead of blending. Calls
+// run(paint) with the form of weight ia; false for the weights that have none.
+template <class Run> bool PIX_WithCopyWordPaint(int ia, PIX_Pixel colour, Run&& run) {
+  switch (ia) {
+  case 256:
+    run(PIX_PaintOverwrite{colour});
     return true;
-  case 1:
-    run(PIX_PaintWriter<PIX_PixelAdd>{c});
+  case 192:
+    run(PIX_PaintThreeQuarterWord{colour});
     return true;
-  case 2:
-    run(PIX_PaintWriter<PIX_PixelDodge>{c});
+  case 128:
+    run(PIX_PaintHalfWord{colour});
     return true;
-  case 3:
-    run(PIX_PaintWriter<PIX_PixelMultiply>{c});
-    return true;
-  case 4:
-    run(PIX_PaintWriter<PIX_PixelOverlay>{c});
-    return true;
-  case 5:
-    run(PIX_PaintWriter<PIX_HSVAdjustPixel>{c});
+  case 64:
+    run(PIX_PaintQuarterWord{colour});
     return true;
   default:
     return false;

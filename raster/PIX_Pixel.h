@@ -26,6 +26,18 @@ enum : int {
   PIX_COMBINE_CHANNELCOPY = 0xF0,
 };
 
+// The bits of the mode word that choose a blit's writer: the operation and the source-alpha
+// flag. The filter bit and every other high bit take no part (fills, pixels, masks, shapes and
+// text take the operation alone, mode & 0xFF).
+inline int PIX_BlitCombine(int mode) {
+  return mode & (0xFF | PIX_COMBINE_SOURCEALPHA);
+}
+
+// Whether a scaled or rotated blit filters: the second byte is exactly PIX_COMBINE_FILTER.
+inline bool PIX_Filters(int mode) {
+  return (mode & 0xFF00) == PIX_COMBINE_FILTER;
+}
+
 inline int PIX_Red(PIX_Pixel p) {
   return (p >> 8) & 0xFF;
 }

@@ -53,24 +53,8 @@ void TrapezoidRows(const PIX_Surface& s, int y, int rows, Edge left, Edge right,
 // Calls run(paint) with the trapezoid's instance: copy at 256, 128, 64 and 192 by whole words,
 // else the blend or the mode's writer.
 template <class Run> bool WithFillPaint(int op, int ia, PIX_Pixel colour, Run&& run) {
-  if (op == 0) {
-    switch (ia) {
-    case 256:
-      run(PIX_PaintOverwrite{colour});
-      return true;
-    case 128:
-      run(PIX_PaintHalfWord{colour});
-      return true;
-    case 64:
-      run(PIX_PaintQuarterWord{colour});
-      return true;
-    case 192:
-      run(PIX_PaintThreeQuarterWord{colour});
-      return true;
-    default:
-      break;
-    }
-  }
+  if (op == PIX_COMBINE_COPY && PIX_WithCopyWordPaint(ia, colour, run))
+    return true;
   if (ia == 0 || op > 5 || (op == 0 && ia < 0))
     return false;
   return PIX_WithWriterPaint(op, colour, run);
@@ -163,14 +147,14 @@ void FillSortedPolygon(PIX_IBitmap* dest, const Point* pts, int n, int xmin, int
 
 // ---- Curves -----------------------------------------------------------------------------------
 
-// Largest step count of a curve, and the largest control value: a tolerance near zero or
-// coordinates past any bitmap must not turn into endless or unrepresentable walks.
+// Largest step count of a curve: a tolerance near zero must not turn into an endless walk, nor
+// control values past any bitmap (refused beyond the float engines' limit) into unrepresentable
+// ones.
 constexpr double kMaxSteps = 65536;
-constexpr float kMaxCurveCoord = PIX_kMaxFloatCoord;
 
 bool UsableCurve(std::initializer_list<float> values) {
   for (float v : values)
-    if (!std::isfinite(v) || std::fabs(v) > kMaxCurveCoord)
+    if (!PIX_UsableFloatCoord(v))
       return false;
   return true;
 }

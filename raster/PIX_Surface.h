@@ -13,6 +13,7 @@ struct PIX_Surface {
   int height = 0;
 
   bool empty() const { return !row0 || width < 1 || height < 1; }
+  bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
   unsigned char* at(int x, int y) const { return row0 + (ptrdiff_t)y * rowStep + (ptrdiff_t)x * 4; }
   PIX_Pixel* pixel(int x, int y) const { return reinterpret_cast<PIX_Pixel*>(at(x, y)); }
 };

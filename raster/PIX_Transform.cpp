@@ -17,14 +17,6 @@ struct AlphaWalk {
   bool active = false;
 };
 
-// Coordinates beyond this are refused: their 16.16 forms and the products along a walk would
-// not be representable (see PIX_Limits.h).
-constexpr double kMaxCoord = double(PIX_kMaxFixedCoord);
-
-bool Usable(double v) {
-  return std::isfinite(v) && std::fabs(v) <= kMaxCoord;
-}
-
 template <bool Filter>
 void Walk(const PIX_Walk& k, int weight, const AlphaWalk& alpha, PIX_PixelWriter writer) {
   unsigned char* drow = k.dst;
@@ -55,7 +47,7 @@ void Walk(const PIX_Walk& k, int weight, const AlphaWalk& alpha, PIX_PixelWriter
 template <bool Filter>
 inline bool SampleWord(const PIX_Walk& k, int64_t u, int64_t v, PIX_Pixel& p) {
   const int64_t sx = u >> 16, sy = v >> 16;
-  if (Filter && (uint64_t)sx < (uint64_t)(k.winw - 1) && (uint64_t)sy < (uint64_t)(k.winh - 1)) {
+  if (Filter && PIX_InInterior(sx, k.winw) && PIX_InInterior(sy, k.winh)) {
     p = MixFourNeighboursByPairs(k.src + sy * k.srcStep + sx * 4, k.srcStep, (int)(u & 0xFFFF),
                                  (int)(v & 0xFFFF));
     return true;
@@ -173,17 +165,11 @@ void RunWalk(const PIX_Walk& k, int weight, bool filter, const AlphaWalk& alpha,
     WalkFiltered<false>(k, weight, alpha, writer, apart);
 }
 
-// The writer of mode m (mode & 0x100FF) at weight ia, or null when the mode draws nothing.
-PIX_PixelWriter WriterForMode(int m, int ia) {
-  if (m == 0)
-    return ia == 256 ? PIX_PixelCopy : (ia > 0 ? PIX_PixelBlend : nullptr);
-  if (m >= 1 && m <= 5)
-    return PIX_PlainWriter(m);
-  if (m == 0x10000)
-    return ia == 256 ? PIX_PixelCopySourceAlpha : PIX_PixelBlendSourceAlpha;
-  if (m > 0x10000 && m <= 0x10005)
-    return PIX_SourceAlphaWriter(m - 0x10000);
-  return nullptr;
+// The writer of a blit's mode word at weight ia, or null when the mode draws nothing.
+PIX_PixelWriter WriterForMode(int mode, int ia) {
+  PIX_PixelWriter writer = nullptr;
+  PIX_WithWriterAtWeight(PIX_BlitCombine(mode), ia, [&](auto op) { writer = op.writer; });
+  return writer;
 }
 
 // A source walk before clipping, in source pixels: start and first- and second-order steps.
@@ -238,9 +224,8 @@ void WalkPath(PIX_IBitmap* dest, PIX_IBitmap* src, int64_t dstx, int64_t dsty, i
   p.v -= t;
   const double all[] = {p.u, p.v, p.dudx, p.dvdx, p.dudy, p.dvdy, p.ddudy, p.ddvdy};
   for (double v : all)
-    if (!Usable(v))
+    if (!PIX_UsableFixedCoord(v))
       return;
-  auto fixed = [](double v) { return (int64_t)(v * 65536.0); };
   PIX_Walk k;
   k.dst = D.at((int)dstx, (int)dsty);
   k.dstStep = D.rowStep;
@@ -248,10 +233,10 @@ void WalkPath(PIX_IBitmap* dest, PIX_IBitmap* src, int64_t dstx, int64_t dsty, i
   k.srcStep = S.rowStep;
   k.w = (int)dstw;
   k.h = (int)dsth;
-  k.u = fixed(p.u), k.v = fixed(p.v);
-  k.dudx = fixed(p.dudx), k.dvdx = fixed(p.dvdx);
-  k.dudy = fixed(p.dudy), k.dvdy = fixed(p.dvdy);
-  k.ddudy = fixed(p.ddudy), k.ddvdy = fixed(p.ddvdy);
+  k.u = PIX_ToFixed(p.u), k.v = PIX_ToFixed(p.v);
+  k.dudx = PIX_ToFixed(p.dudx), k.dvdx = PIX_ToFixed(p.dvdx);
+  k.dudy = PIX_ToFixed(p.dudy), k.dvdy = PIX_ToFixed(p.dvdy);
+  k.ddudy = PIX_ToFixed(p.ddudy), k.ddvdy = PIX_ToFixed(p.ddvdy);
   k.winw = width;
   k.winh = height;
   RunWalk(k, ia, filter, alpha, writer);
@@ -271,7 +256,7 @@ void SourceWindow(PIX_IBitmap* src, bool clip, double srcx, double srcy, double 
 
 bool UsableInputs(std::initializer_list<double> values) {
   for (double v : values)
-    if (!Usable(v))
+    if (!PIX_UsableFixedCoord(v))
       return false;
   return true;
 }
@@ -287,26 +272,24 @@ void DeltaBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int dstw
   double l, t, r, b;
   SourceWindow(src, clip, srcx, srcy, srcw, srch, l, t, r, b);
   int64_t x = dstx, y = dsty, w = dstw, h = dsth;
-  if (w < 0) {
-    x += w, srcx += srcw, srcw = -srcw, w = -w;
-  }
-  if (h < 0) {
-    y += h, srcy += srch, srch = -srch, h = -h;
-  }
+  if (w < 0)
+    PIX_MirrorAxis(x, w, srcx, srcw);
+  if (h < 0)
+    PIX_MirrorAxis(y, h, srcy, srch);
   Path p{srcx, srcy, dsdx, dtdx, dsdy, dtdy, dsdxdy, dtdxdy};
   if (alphaWalk) {
     const int op = mode & 0xFF;
     if (op > 5)
       return;
-    WalkPath(dest, src, x, y, w, h, p, l, t, r, b, 0, *alphaWalk,
-             (mode & 0xFF00) == PIX_COMBINE_FILTER, PIX_ClampedWriters[op]);
+    WalkPath(dest, src, x, y, w, h, p, l, t, r, b, 0, *alphaWalk, PIX_Filters(mode),
+             PIX_ClampedWriters[op]);
     return;
   }
   const int ia = PIX_WeightFromAlpha(alpha);
   if (ia == 0)
     return;
-  WalkPath(dest, src, x, y, w, h, p, l, t, r, b, ia, AlphaWalk{},
-           (mode & 0xFF00) == PIX_COMBINE_FILTER, WriterForMode(mode & 0x100FF, ia));
+  WalkPath(dest, src, x, y, w, h, p, l, t, r, b, ia, AlphaWalk{}, PIX_Filters(mode),
+           WriterForMode(mode, ia));
 }
 
 // The mesh road: one delta blit per cell, P00 the start, the edges' differences the steps.
@@ -382,12 +365,10 @@ void PIX_RotatedBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, in
   SourceWindow(src, cliptosourcerect, srcx, srcy, srcw, srch, l, t, r, b);
   int64_t x = dstx, y = dsty, w = dstw, h = dsth;
   const bool mirrorX = w < 0, mirrorY = h < 0;
-  if (mirrorX) {
-    x += w, srcx += srcw, srcw = -srcw, w = -w;
-  }
-  if (mirrorY) {
-    y += h, srcy += srch, srch = -srch, h = -h;
-  }
+  if (mirrorX)
+    PIX_MirrorAxis(x, w, srcx, srcw);
+  if (mirrorY)
+    PIX_MirrorAxis(y, h, srcy, srch);
   const float xsc = srcw / (float)w, ysc = srch / (float)h;
   const double c = std::cos((double)angle), s = std::sin((double)angle);
   Path p;
@@ -406,8 +387,8 @@ void PIX_RotatedBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, in
   const int ia = PIX_WeightFromAlpha(alpha);
   if (ia == 0)
     return;
-  WalkPath(dest, src, x, y, w, h, p, l, t, r, b, ia, AlphaWalk{},
-           (mode & 0xFF00) == PIX_COMBINE_FILTER, WriterForMode(mode & 0x100FF, ia));
+  WalkPath(dest, src, x, y, w, h, p, l, t, r, b, ia, AlphaWalk{}, PIX_Filters(mode),
+           WriterForMode(mode, ia));
 }
 
 void PIX_AffineDeltaBlit(PIX_IBitmap* dest, PIX_IBitmap* src, int dstx, int dsty, int dstw,

@@ -110,7 +110,7 @@ struct Destination {
   ptrdiff_t step; // pixels from one drawn row to the next (negative on a flipped bitmap)
 };
 
-using Writer = void (*)(unsigned char*, int, int, int, int, int);
+using Writer = PIX_PixelWriter;
 
 template <Writer write>
 void blendCoverage(Destination d, const uint8_t* cov, int covStride, int w, int h, PIX_Pixel color,
@@ -165,10 +165,9 @@ void blendEffect(Destination d, const uint8_t* cov, int covStride, int w, int h,
   }
 }
 
-template <int M>
+template <Writer write>
 void blendMember(int family, Destination d, const uint8_t* cov, int stride, int w, int h,
                  PIX_Pixel text, PIX_Pixel effect, int ia, bool wholeWord) {
-  constexpr Writer write = PIX_kPlainWriters[M];
   if (family == 0)
     blendCoverage<write>(d, cov, stride, w, h, text, ia);
   else if (family == 1)
@@ -176,11 +175,6 @@ void blendMember(int family, Destination d, const uint8_t* cov, int stride, int 
   else
     blendEffect<write>(d, cov, stride, w, h, text, effect, ia, wholeWord);
 }
-
-using BlendMember = void (*)(int, Destination, const uint8_t*, int, int, int, PIX_Pixel, PIX_Pixel,
-                             int, bool);
-constexpr BlendMember kMembers[6] = {blendMember<0>, blendMember<1>, blendMember<2>,
-                                     blendMember<3>, blendMember<4>, blendMember<5>};
 
 } // namespace
 
@@ -440,8 +434,11 @@ bool PIX_CachedFont::DrawGlyph(PIX_IBitmap* bitmap, unsigned short code, int x, 
     d.row0 = bits + ptrdiff_t(dy) * span + dx;
     d.step = span;
   }
-  kMembers[mode](family, d, cov + ptrdiff_t(skipY) * w + skipX, w, drawW, drawH, textColor,
-                 effectColor, ia, wholeWord);
+  const uint8_t* first = cov + ptrdiff_t(skipY) * w + skipX;
+  PIX_WithPlainWriter(mode, [&](auto op) {
+    blendMember<decltype(op)::writer>(family, d, first, w, drawW, drawH, textColor, effectColor, ia,
+                                      wholeWord);
+  });
   return true;
 }
 

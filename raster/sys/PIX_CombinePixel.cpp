@@ -5,17 +5,16 @@
 #include "raster/PIX_Combine.h"
 
 void PIX_CombinePixelRGBA(unsigned char* p, int r, int g, int b, int a, int alpha, int mode) {
-  if (!p || mode < 0 || mode > 5)
-    return;
-  PIX_kPlainWriters[mode](p, r, g, b, a, alpha);
+  const PIX_PixelWriter writer = PIX_PlainWriter(mode);
+  if (p && writer)
+    writer(p, r, g, b, a, alpha);
 }
 
 void PIX_CombinePixelRGBASourceAlpha(unsigned char* p, int r, int g, int b, int a, int alpha,
                                      int mode) {
-  int m = mode - 0x10000;
-  if (!p || m < 0 || m > 5)
-    return;
-  PIX_kSourceAlphaWriters[m](p, r, g, b, a, alpha);
+  const PIX_PixelWriter writer = PIX_SourceAlphaWriter(mode - PIX_COMBINE_SOURCEALPHA);
+  if (p && writer)
+    writer(p, r, g, b, a, alpha);
 }
 
 PIX_Pixel PIX_CombinePixelValue(PIX_Pixel dest, PIX_Pixel color, int mode, float alpha) {

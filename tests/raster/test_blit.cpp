@@ -169,3 +169,70 @@ TEST(RotatedBlit, MirroredAtAngleZeroShowsTheWholeWindow) {
       EXPECT_EQ(rotated.at(x, y), src.at(9 - x, 5 - y)) << x << "," << y;
   EXPECT_EQ(std::memcmp(rotated.words(), scaled.words(), 10 * 6 * 4), 0);
 }
+
+namespace {
+// The bilinear sample of window columns and rows [1, 3) of src at column sx + fx / 65536 and row
+// sy + fy / 65536, by the cases of the sampling rule: the four-neighbour weights inside, the
+// vertical pair alone on the window's last column, the horizontal pair alone on its last row,
+// the pixel itself at the last corner.
+PIX_Pixel WindowSample(TestBitmap& src, int sx, int fx, int sy, int fy) {
+  const bool lastColumn = sx == 2, lastRow = sy == 2;
+  PIX_Pixel out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    auto c = [&](int x, int y) { return (int64_t)((src.at(x, y) >> shift) & 0xFF); };
+    int64_t v;
+    if (lastColumn && lastRow) {
+      v = c(sx, sy);
+    } else if (lastColumn) {
+      v = (c(sx, sy) * (65536 - fy) + c(sx, sy + 1) * fy) >> 16;
+    } else if (lastRow) {
+      v = (c(sx, sy) * (65536 - fx) + c(sx + 1, sy) * fx) >> 16;
+    } else {
+      const int64_t w11 = ((int64_t)fx * fy) >> 16;
+      v = (c(sx, sy) * (65536 - fx - fy + w11) + c(sx + 1, sy) * (fx - w11) +
+           c(sx, sy + 1) * (fy - w11) + c(sx + 1, sy + 1) * w11) >>
+          16;
+    }
+    out |= (PIX_Pixel)v << shift;
+  }
+  return out;
+}
+} // namespace
+
+// A 2 x 2 window in the middle of a larger source, enlarged four times with filtering: samples
+// on the window's last column and row, at fractions 0, 1/4, 1/2 and 3/4 across the edge, mix only
+// pixels of the window, never the saturated pixels beyond it. Every road that samples: the
+// scaled blit's kernel with the loop on its frame, its general loop, and the rotated blit's
+// inlined, row-kernel and pointer walks.
+TEST(Blit, BilinearSamplesAtTheWindowEdgeMixOnlyTheWindow) {
+  TestBitmap src(5, 5, 6, false);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 5; ++x)
+      src.at(x, y) =
+          x >= 1 && x < 3 && y >= 1 && y < 3
+              ? PIX_MakePixel(17 + 60 * x + 9 * y, 230 - 50 * x - 20 * y, 40 * x * y, 255)
+              : PIX_MakePixel(255, 0, 255, 255);
+  const struct {
+    const char* road;
+    bool rotated;
+    int mode;
+  } roads[] = {
+      {"scaled copy", false, 0x100}, {"scaled add", false, 0x101},
+      {"rotated copy", true, 0x100}, {"rotated source alpha", true, 0x10100},
+      {"rotated add", true, 0x101},
+  };
+  for (const auto& r : roads) {
+    TestBitmap dst(8, 8, 8, false);
+    dst.fill(0);
+    if (r.rotated)
+      PIX_RotatedBlit(&dst, &src, 0, 0, 8, 8, 1, 1, 2, 2, 0.0f, true, 1.0f, r.mode, 0, 0);
+    else
+      PIX_ScaledBlit(&dst, &src, 0, 0, 8, 8, 1, 1, 2, 2, 1.0f, r.mode);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(dst.at(x, y),
+                  WindowSample(src, 1 + x / 4, (x % 4) * 0x4000, 1 + y / 4, (y % 4) * 0x4000))
+            << r.road << " at " << x << "," << y;
+    EXPECT_TRUE(dst.guardsIntact());
+  }
+}

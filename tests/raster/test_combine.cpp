@@ -87,3 +87,66 @@ TEST(Combine, WriterTables) {
   EXPECT_EQ(PIX_PlainWriter(6), nullptr);
   EXPECT_EQ(PIX_SourceAlphaWriter(0), &PIX_PixelBlendSourceAlpha);
 }
+
+namespace {
+// The writer a shared weight and mode word lead to, or null when nothing is drawn.
+PIX_PixelWriter WriterAtWeight(int mode, int ia) {
+  PIX_PixelWriter writer = nullptr;
+  PIX_WithWriterAtWeight(PIX_BlitCombine(mode), ia, [&](auto op) { writer = op.writer; });
+  return writer;
+}
+PIX_PixelWriter PlainWriterOf(int op) {
+  PIX_PixelWriter writer = nullptr;
+  PIX_WithPlainWriter(op, [&](auto w) { writer = w.writer; });
+  return writer;
+}
+} // namespace
+
+// Mode words and weights against the writer the blits' row loops and the rotated blit take for
+// them: full-weight copies write the source as it is, a plain copy needs a positive weight, the
+// filter bit and bits above the source-alpha flag take no part, and operations above 5 (with or
+// without source alpha) draw nothing.
+TEST(Combine, ModeAndWeightChooseTheWriter) {
+  const struct {
+    int mode, ia;
+    PIX_PixelWriter writer;
+  } cases[] = {
+      {0, 256, PIX_PixelCopy},
+      {0x100, 256, PIX_PixelCopy},
+      {0, 255, PIX_PixelBlend},
+      {0, 300, PIX_PixelBlend},
+      {0, -3, nullptr},
+      {0, 0, nullptr},
+      {1, 256, PIX_PixelAdd},
+      {0x101, -3, PIX_PixelAdd},
+      {2, 100, PIX_PixelDodge},
+      {3, 100, PIX_PixelMultiply},
+      {4, 256, PIX_PixelOverlay},
+      {0x20105, 100, PIX_HSVAdjustPixel},
+      {5, 0, nullptr},
+      {0x10000, 256, PIX_PixelCopySourceAlpha},
+      {0x10100, 256, PIX_PixelCopySourceAlpha},
+      {0x10000, 179, PIX_PixelBlendSourceAlpha},
+      {0x10000, -3, PIX_PixelBlendSourceAlpha},
+      {0x10001, 256, PIX_PixelAddSourceAlpha},
+      {0x10102, 100, PIX_PixelDodgeSourceAlpha},
+      {0x10003, 100, PIX_PixelMultiplySourceAlpha},
+      {0x10004, 100, PIX_PixelOverlaySourceAlpha},
+      {0x10005, 256, PIX_PixelHSVAdjustSourceAlpha},
+      {0x10001, 0, nullptr},
+      {6, 256, nullptr},
+      {0xFF, 100, nullptr},
+      {0x10006, 256, nullptr},
+      {0x100FF, 100, nullptr},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WriterAtWeight(c.mode, c.ia), c.writer) << std::hex << c.mode << " ia " << c.ia;
+
+  // Weights that vary per pixel (shapes, text, coverage): the plain forms, copy blending.
+  const PIX_PixelWriter plain[] = {PIX_PixelBlend,    PIX_PixelAdd,     PIX_PixelDodge,
+                                   PIX_PixelMultiply, PIX_PixelOverlay, PIX_HSVAdjustPixel};
+  for (int op = 0; op < 6; ++op)
+    EXPECT_EQ(PlainWriterOf(op), plain[op]) << op;
+  EXPECT_EQ(PlainWriterOf(6), nullptr);
+  EXPECT_EQ(PlainWriterOf(-1), nullptr);
+}
