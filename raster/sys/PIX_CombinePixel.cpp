@@ -12,7 +12,11 @@ void PIX_CombinePixelRGBA(unsigned char* p, int r, int g, int b, int a, int alph
 
 void PIX_CombinePixelRGBASourceAlpha(unsigned char* p, int r, int g, int b, int a, int alpha,
                                      int mode) {
-  const PIX_PixelWriter writer = PIX_SourceAlphaWriter(mode - PIX_COMBINE_SOURCEALPHA);
+  // The flag is taken off only where it can be: below it the subtraction would overflow for
+  // modes near INT_MIN, and no such mode names a writer anyway.
+  const PIX_PixelWriter writer = mode >= PIX_COMBINE_SOURCEALPHA
+                                     ? PIX_SourceAlphaWriter(mode - PIX_COMBINE_SOURCEALPHA)
+                                     : nullptr;
   if (p && writer)
     writer(p, r, g, b, a, alpha);
 }

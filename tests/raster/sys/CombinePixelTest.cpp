@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "raster/sys/PIX_CombinePixel.h"
 
@@ -43,6 +44,7 @@ TEST(CombinePixel, ModesAgainstTheFormulas) {
   unsigned char p[4] = {1, 2, 3, 4};
   PIX_CombinePixelRGBA(p, 9, 9, 9, 9, 256, 7); // out of range: untouched
   PIX_CombinePixelRGBASourceAlpha(p, 9, 9, 9, 9, 256, 3);
+  PIX_CombinePixelRGBASourceAlpha(p, 9, 9, 9, 9, 256, INT_MIN); // far below the flag
   EXPECT_EQ(p[0], 1);
   EXPECT_EQ(p[3], 4);
 }
