@@ -45,6 +45,8 @@ void BareProcessor::Reset() {
 }
 
 void BareProcessor::ProcessDoubleReplacing(double** inputs, double** outputs, int n) {
+  if (duringBlock)
+    duringBlock();
   mDelay.Process(inputs, outputs, n, mFrame.data());
   double peak = 0.0;
   for (int c = 0; c < NOutChannels(); ++c) {

@@ -3,6 +3,7 @@
 #include "framework/IFxProcessor.h"
 #include "tests/bareplugin/BarePluginIDs.h"
 
+#include <functional>
 #include <vector>
 
 namespace bare {
@@ -32,6 +33,9 @@ public:
   int sysExCount = 0;
   // What SerializeState appends after the parameter block; nothing unless a test sets it.
   std::vector<uint8_t> stateExtra;
+  // Called in the middle of every block, after the block took its parameter changes: a test
+  // runs here what another thread would do while the audio thread is inside a block.
+  std::function<void()> duringBlock;
 
 private:
   void UpdateFactor();

@@ -152,4 +152,27 @@ TEST(SessionReload, ALoadLongAfterAPresetChoiceSendsNoEdits) {
   EXPECT_EQ(GetState(*rig.processor), saved.processor);
 }
 
+// A preset chosen on the UI thread while the audio thread is inside a block: that block took
+// its changes before the preset's edits were queued and ends after them, so one ended block
+// does not show that the edits reached the processor. A load right after it sends the loaded
+// values again, and the processor ends on them, not on the preset queued ahead of them.
+TEST(SessionReload, APresetChosenDuringABlockIsSentAgainByALoadRightAfterIt) {
+  const Saved saved = QuietThenGainEdited();
+  Rig rig;
+  rig.Activate(kSample32, 64);
+  rig.processor->duringBlock = [&rig] { rig.controller->setParamNormalized(kPreset, 0.0); };
+  rig.Process(64);
+  rig.processor->duringBlock = nullptr;
+  ASSERT_FALSE(rig.handler->edits.empty());
+
+  ASSERT_EQ(SetState(*rig.processor, saved.processor), kResultOk);
+  ASSERT_EQ(LoadIntoController(*rig.controller, saved.processor, Road::kComponentState), kResultOk);
+  ForwardEdits(rig);
+  rig.Process(64);
+  EXPECT_NEAR(rig.processor->GetParam(bare::kGain)->Value(), 3.5, 1e-9);
+  EXPECT_DOUBLE_EQ(rig.processor->GetParam(bare::kMode)->Value(), 2.0);
+  EXPECT_NEAR(rig.controller->GetParam(bare::kGain)->Value(), 3.5, 1e-9);
+  EXPECT_EQ(GetState(*rig.processor), saved.processor);
+}
+
 } // namespace
