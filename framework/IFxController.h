@@ -9,10 +9,13 @@
 #include "framework/KIT_String.h"
 #include "framework/PresetBankImage.h"
 #include "framework/PresetChunks.h"
+#include "framework/QueuedEdits.h"
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "public.sdk/source/vst/vsteditcontroller.h"
 #include "public.sdk/source/vst/vsteditorview.h"
+
+#include <vector>
 
 // The edit-controller half of every plug-in. It keeps its own copy of the parameters and
 // presents them to the host as IFxParameter objects, one unit per parameter group, with the
@@ -192,9 +195,9 @@ private:
   // The host objects follow the parameters' values.
   void SyncHostParameter(int idx);
   bool HasPresetParameter() const { return NPresets() >= 2; }
-  // After a processor state was loaded: edits a preset restore sent the host may still be on
-  // their way to the processor; the loaded values follow them so that they win.
-  void PushLoadedValuesAfterPresetEdits(const double* before);
+  // After a processor state was loaded while edits of the controller's own may still be on
+  // their way to the processor: the values the load changed go to the host again, last.
+  void SendLoadedValuesAgain(const std::vector<double>& before);
 
   KIT_PtrList<Steinberg::Vst::EditorView> mViews;
   IPresetBank mPresets;                // the slots and the current preset index
@@ -204,7 +207,6 @@ private:
   char mMakerName[kMaxNameLen];
   char mSubCategory[kMaxNameLen];
   Steinberg::FUID mProcessorClass;
-  // A preset restore has sent its values to the host as edits, no processor state has been
-  // loaded since, and the processor has not said that the edits reached its blocks.
-  bool mPresetEditsSent = false;
+  // The controller's own edits queued with the host, against the states the processor takes.
+  QueuedEditsLedger mQueuedEdits;
 };

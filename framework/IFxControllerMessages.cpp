@@ -37,10 +37,8 @@ tresult PLUGIN_API IFxController::notify(IMessage* message) {
     }
     return kResultOk;
   }
-  if (IsMessage(message, "PresetEditsTaken")) {
-    mPresetEditsSent = false;
+  if (mQueuedEdits.TakeAnswer(message))
     return kResultOk;
-  }
   if (IsMessage(message, "SysEx")) {
     if (!GetData(message, data, size))
       return kResultFalse;

@@ -117,12 +117,6 @@ void IFxController::SetParameterFromGUI(int idx, double normalized) {
 }
 
 void IFxController::PushParamsToHost() {
-  // Hosts queue these edits for the processor's next block; a processor state loaded before
-  // that block would be overwritten by them (setComponentState sees to it).
-  if (getComponentHandler()) {
-    mPresetEditsSent = true;
-    sendMessageID("PresetEditsQueued");
-  }
   startGroupEdit();
   for (int i = 0; i < NParams(); ++i) {
     const double normalized = GetParam(i)->GetNormalized();
@@ -132,6 +126,10 @@ void IFxController::PushParamsToHost() {
     endEdit(ParamID(i));
   }
   finishGroupEdit();
+  // Hosts queue these edits for the processor's next blocks; a processor state loaded before
+  // they arrive would be overwritten by them (setComponentState sees to it).
+  if (getComponentHandler())
+    mQueuedEdits.BatchQueued(*this);
   for (int i = 0; i < NParams(); ++i)
     OnParamChange(i, 0);
 }

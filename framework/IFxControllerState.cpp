@@ -46,12 +46,9 @@ tresult PLUGIN_API IFxController::setComponentState(IBStream* stream) {
   ProcessorState state;
   if (!StateStream::ReadChunk(stream, chunk) || !state.Read(*this, chunk))
     return kResultFalse;
-  // The processor answers at once when the preset edits have reached its blocks; a host that
-  // passes messages later leaves the edits counted as queued, and the values are sent again.
-  if (mPresetEditsSent)
-    sendMessageID("PresetEditsTaken?");
+  const bool editsMayFollow = mQueuedEdits.MayLandOnLoadedState(*this);
   std::vector<double> before;
-  if (mPresetEditsSent) {
+  if (editsMayFollow) {
     before.resize(size_t(NParams()));
     for (int i = 0; i < NParams(); ++i)
       before[size_t(i)] = GetParam(i)->GetNormalized();
@@ -60,8 +57,8 @@ tresult PLUGIN_API IFxController::setComponentState(IBStream* stream) {
   if (Parameter* bypass = getParameterObject(kFxBypassParamID))
     bypass->setNormalized(state.bypassed ? 1.0 : 0.0);
   LoadProcessorValues(state.values);
-  if (mPresetEditsSent)
-    PushLoadedValuesAfterPresetEdits(before.data());
+  if (editsMayFollow)
+    SendLoadedValuesAgain(before);
   SetAllGUIParamsFromPlug();
   return kResultOk;
 }
@@ -70,15 +67,14 @@ tresult PLUGIN_API IFxController::setComponentState(IBStream* stream) {
 // before it hands over the saved states; the edits of that restore reach the processor in its
 // first block, after the saved processor state, and would bring the preset's values back over
 // the saved ones. Every parameter the state changed is therefore sent again, so that the last
-// value the host queues is the loaded one. Parameters the state left alone are not sent, and
-// nothing is sent once the processor has said that the preset edits reached its blocks.
-void IFxController::PushLoadedValuesAfterPresetEdits(const double* before) {
-  mPresetEditsSent = false;
+// value the host queues is the loaded one. A parameter the state left alone already has its
+// loaded value in the edits ahead.
+void IFxController::SendLoadedValuesAgain(const std::vector<double>& before) {
   bool grouped = false;
   for (int i = 0; i < NParams(); ++i) {
     const IParam* param = GetParam(i);
     const double normalized = param->GetNormalized();
-    if (param->ReadOnly() || normalized == before[i])
+    if (param->ReadOnly() || normalized == before[size_t(i)])
       continue;
     if (!grouped) {
       startGroupEdit();
@@ -88,6 +84,9 @@ void IFxController::PushLoadedValuesAfterPresetEdits(const double* before) {
     performEdit(ParamID(i), normalized);
     endEdit(ParamID(i));
   }
-  if (grouped)
-    finishGroupEdit();
+  if (!grouped)
+    return;
+  finishGroupEdit();
+  if (getComponentHandler())
+    mQueuedEdits.BatchQueued(*this);
 }

@@ -9,6 +9,7 @@
 #include "framework/KIT_String.h"
 #include "framework/KIT_TypedBuf.h"
 #include "framework/ProcessorState.h"
+#include "framework/QueuedEdits.h"
 #include "framework/SpscRing.h"
 #include "framework/StateSnapshot.h"
 
@@ -197,11 +198,8 @@ private:
   bool mPendingBypassed = false;
   std::atomic<int> mPendingState{kNoPendingState};
   std::atomic<bool> mActive{false};
-  // Blocks processed, for the controller's question whether the preset edits it queued have
-  // reached a block (see notify). Written by the audio thread only.
-  std::atomic<uint32_t> mBlocksDone{0};
-  // mBlocksDone when the controller said it queued preset edits (UI thread only).
-  uint32_t mPresetEditsMark = 0;
+  // Whether the controller's own queued edits lie under a state handed over (QueuedEdits.h).
+  QueuedEditsWitness mQueuedEdits;
   // What the audio thread last had, for getState while active.
   StateSnapshot mSnapshot;
   // Host threads may call setState and getState at once; they take turns (never the audio

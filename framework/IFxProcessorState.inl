@@ -52,6 +52,8 @@ template <class T> tresult PLUGIN_API IFxProcessor<T>::setState(IBStream* stream
   if (!StateStream::ReadChunk(stream, chunk) || !state.Read(*this, chunk))
     return kResultFalse;
   std::lock_guard<std::mutex> turn(mStateCallMutex);
+  // Before the hand-over: a block that ends after it may already have taken the state.
+  mQueuedEdits.StateHandedOver();
   if (mActive.load(std::memory_order_acquire))
     HandOffState(state);
   else

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 using namespace inprocess;
@@ -69,6 +73,51 @@ Saved QuietThenGainEdited() {
   rig.inChanges.addParameterData(ParamID(bare::kGain), index)->addPoint(0, gain, index);
   rig.Process(64);
   return {GetState(*rig.processor), ControllerState(*rig.controller)};
+}
+
+// A session saved with these plain values set (through the controller and the processor's
+// queue, as a host's automation sets them).
+Saved SessionWith(std::initializer_list<std::pair<bare::EParam, double>> values) {
+  Rig rig;
+  rig.Activate(kSample32, 64);
+  for (const auto& [param, plain] : values) {
+    const double normalized = rig.controller->GetParam(param)->ToNormalized(plain);
+    rig.controller->setParamNormalized(ParamID(param), normalized);
+    int32 index = 0;
+    rig.inChanges.addParameterData(ParamID(param), index)->addPoint(0, normalized, index);
+  }
+  rig.Process(64);
+  return {GetState(*rig.processor), ControllerState(*rig.controller)};
+}
+
+// A processor state, then the controller's two states, `between` blocks apart.
+void LoadSaved(Rig& rig, const Saved& saved, const std::function<void()>& between = {}) {
+  ASSERT_EQ(SetState(*rig.processor, saved.processor), kResultOk);
+  if (between)
+    between();
+  ASSERT_EQ(LoadIntoController(*rig.controller, saved.processor, Road::kComponentState), kResultOk);
+  ASSERT_EQ(LoadIntoController(*rig.controller, saved.controller, Road::kControllerState),
+            kResultOk);
+}
+
+// The parameters the controller performed edits on since the handler's calls were cleared.
+std::vector<ParamID> Performed(const Handler& handler) {
+  std::vector<ParamID> ids;
+  for (const std::string& call : handler.calls)
+    if (call.rfind("perform ", 0) == 0)
+      ids.push_back(ParamID(std::stoul(call.substr(8))));
+  return ids;
+}
+
+// The processor holds the saved state and the controller shows the same values.
+void ExpectBothHalvesOn(Rig& rig, const Saved& saved) {
+  EXPECT_EQ(GetState(*rig.processor), saved.processor);
+  for (int i = 0; i < bare::kNumParams; ++i) {
+    if (rig.controller->GetParam(i)->ReadOnly())
+      continue;
+    EXPECT_EQ(rig.controller->GetParam(i)->Value(), rig.processor->GetParam(i)->Value())
+        << rig.controller->GetParam(i)->GetNameForHost();
+  }
 }
 
 TEST(SessionReload, APresetSelectedBeforeTheSavedStatesLeavesTheEditedValues) {
@@ -173,6 +222,126 @@ TEST(SessionReload, APresetChosenDuringABlockIsSentAgainByALoadRightAfterIt) {
   EXPECT_DOUBLE_EQ(rig.processor->GetParam(bare::kMode)->Value(), 2.0);
   EXPECT_NEAR(rig.controller->GetParam(bare::kGain)->Value(), 3.5, 1e-9);
   EXPECT_EQ(GetState(*rig.processor), saved.processor);
+}
+
+// A state handed to the processor right after a preset choice (an undo, a preset browser): the
+// block that takes it, or one after it, still brings the preset's edits. However many blocks
+// pass before the controller loads the same state, and whether the host delivers the edits in
+// the block that takes the state or holds them a block longer, both halves end on the state.
+TEST(SessionReload, AStateLoadedRightAfterAPresetChoiceIsKept) {
+  const Saved saved = QuietThenGainEdited();
+  for (int between : {0, 1, 2, 10}) {
+    for (int held : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << between << " blocks between the halves' loads, edits held "
+                                      << held << " blocks");
+      Rig rig;
+      rig.Activate(kSample32, 64);
+      int blocks = 0;
+      auto block = [&] {
+        if (blocks++ >= held)
+          ForwardEdits(rig);
+        rig.Process(64);
+      };
+      rig.controller->setParamNormalized(kPreset, 0.0);
+      LoadSaved(rig, saved, [&] {
+        for (int i = 0; i < between; ++i)
+          block();
+      });
+      for (int i = 0; i < 3; ++i)
+        block();
+      ExpectBothHalvesOn(rig, saved);
+    }
+  }
+}
+
+// The values a load sends again are queued edits too: a second load before any block carried
+// them (an undo twice, a preset browser stepping on) sends its own changed values after them.
+TEST(SessionReload, ASecondLoadBeforeTheFirstLoadsValuesArrivedIsKept) {
+  const Saved first = QuietThenGainEdited();
+  const Saved second = SessionWith({{bare::kGain, -6.0}, {bare::kFreq, 440.0}, {bare::kMode, 1}});
+  for (int afterChoice : {0, 1}) {
+    SCOPED_TRACE(testing::Message() << afterChoice << " blocks after the preset choice");
+    Rig rig;
+    rig.Activate(kSample32, 64);
+    rig.controller->setParamNormalized(kPreset, 0.0);
+    for (int i = 0; i < afterChoice; ++i) {
+      ForwardEdits(rig);
+      rig.Process(64);
+    }
+    rig.handler->calls.clear();
+    LoadSaved(rig, first);
+    // The preset and the first state differ in the gain and the mode.
+    EXPECT_EQ(Performed(*rig.handler), (std::vector<ParamID>{bare::kGain, bare::kMode}));
+    rig.handler->calls.clear();
+    LoadSaved(rig, second);
+    // Gain, freq and mode differ between the two states; the rest is the same.
+    EXPECT_EQ(Performed(*rig.handler),
+              (std::vector<ParamID>{bare::kGain, bare::kFreq, bare::kMode}));
+    for (int i = 0; i < 3; ++i) {
+      ForwardEdits(rig);
+      rig.Process(64);
+    }
+    ExpectBothHalvesOn(rig, second);
+  }
+}
+
+// Holds the messages for one half until the test lets them through, as a host that passes
+// messages on a later turn of its loop.
+class HeldConnection : public FObject, public IConnectionPoint {
+public:
+  explicit HeldConnection(IConnectionPoint* to) : to(to) {}
+  tresult PLUGIN_API connect(IConnectionPoint*) override { return kResultOk; }
+  tresult PLUGIN_API disconnect(IConnectionPoint*) override { return kResultOk; }
+  tresult PLUGIN_API notify(IMessage* message) override {
+    held.emplace_back(message);
+    return kResultOk;
+  }
+  void Deliver() {
+    auto due = std::move(held);
+    held.clear();
+    for (auto& message : due)
+      to->notify(message);
+  }
+  OBJ_METHODS(HeldConnection, FObject)
+  FUNKNOWN_METHODS(IConnectionPoint, FObject)
+
+private:
+  IConnectionPoint* to;
+  std::vector<IPtr<IMessage>> held;
+};
+
+// The processor's answers reach the controller late. An answer about edits that reached the
+// processor long ago arrives after a newer preset choice: it must not count the newer edits
+// as arrived, so the load right after that choice still sends its values again.
+TEST(SessionReload, ALateAnswerCoversOnlyTheEditsItNames) {
+  const Saved first = QuietThenGainEdited();
+  const Saved second = SessionWith({{bare::kGain, -6.0}, {bare::kFreq, 440.0}, {bare::kMode, 1}});
+  Rig rig;
+  auto* toController = new HeldConnection(rig.controller);
+  rig.processor->disconnect(rig.controller);
+  ASSERT_EQ(rig.processor->connect(toController), kResultOk);
+  rig.Activate(kSample32, 64);
+  auto blocks = [&rig](int n) {
+    for (int i = 0; i < n; ++i) {
+      ForwardEdits(rig);
+      rig.Process(64);
+    }
+  };
+
+  rig.controller->setParamNormalized(kPreset, 0.0);
+  blocks(2);
+  LoadSaved(rig, first); // answered later: the values go out again
+  blocks(2);
+  ExpectBothHalvesOn(rig, first);
+
+  rig.controller->setParamNormalized(kPreset, 1.0);
+  toController->Deliver(); // the answer about the first preset's edits
+  LoadSaved(rig, second);
+  blocks(3);
+  ExpectBothHalvesOn(rig, second);
+
+  rig.processor->disconnect(toController);
+  toController->release();
 }
 
 } // namespace
