@@ -12,6 +12,11 @@
 # A folder needs nothing of its own for this. A TEST_PREFIX it still passes is kept after the
 # folder's prefix, unless the folder's prefix already ends with it ("aax." in tests/aax).
 # Plain add_test calls name their tests with orvane_test_prefix below.
+#
+# THREADED_TESTS <Suite.Test>... (GoogleTest filter patterns) names the tests of the target
+# that start threads. They keep their names but carry the label "threads", and the target is
+# listed for orvane_tsan_tests: the ThreadSanitizer configuration builds that and runs these
+# tests, where an acquire or a release that is missing fails (on x86 it passes unseen).
 include_guard(GLOBAL)
 include(${CMAKE_ROOT}/Modules/GoogleTest.cmake)
 
@@ -32,7 +37,7 @@ endfunction()
 # Defining a command again keeps the previous definition as _gtest_discover_tests; the guard
 # above makes sure that happens exactly once, so the underscore name is CMake's own function.
 function(gtest_discover_tests target)
-  cmake_parse_arguments(PARSE_ARGV 1 ORVANE "" "TEST_PREFIX" "")
+  cmake_parse_arguments(PARSE_ARGV 1 ORVANE "" "TEST_PREFIX" "THREADED_TESTS")
   orvane_test_prefix(prefix)
   if(ORVANE_TEST_PREFIX)
     string(LENGTH "${prefix}" prefixLength)
@@ -46,5 +51,19 @@ function(gtest_discover_tests target)
       string(APPEND prefix "${ORVANE_TEST_PREFIX}")
     endif()
   endif()
-  _gtest_discover_tests(${target} TEST_PREFIX "${prefix}" ${ORVANE_UNPARSED_ARGUMENTS})
+  if(NOT ORVANE_THREADED_TESTS)
+    _gtest_discover_tests(${target} TEST_PREFIX "${prefix}" ${ORVANE_UNPARSED_ARGUMENTS})
+    return()
+  endif()
+  # Discovered twice: the rest, and the threaded ones with their label (a second PROPERTIES
+  # adds to the caller's). The label is one value, so the caller may not set labels of its own.
+  if("LABELS" IN_LIST ORVANE_UNPARSED_ARGUMENTS OR "TEST_FILTER" IN_LIST ORVANE_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${target}: THREADED_TESTS sets the tests' label and filter itself")
+  endif()
+  list(JOIN ORVANE_THREADED_TESTS ":" threaded)
+  _gtest_discover_tests(${target} TEST_PREFIX "${prefix}" ${ORVANE_UNPARSED_ARGUMENTS}
+                        TEST_FILTER "-${threaded}")
+  _gtest_discover_tests(${target} TEST_PREFIX "${prefix}" ${ORVANE_UNPARSED_ARGUMENTS}
+                        TEST_FILTER "${threaded}" PROPERTIES LABELS threads)
+  set_property(GLOBAL APPEND PROPERTY ORVANE_THREADED_TEST_PROGRAMS ${target})
 endfunction()

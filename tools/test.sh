@@ -2,8 +2,11 @@
 # The test command. Builds and tests every configuration:
 #   release  the whole suite, the checks in Ardour 7 included;
 #   asan     the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (no Ardour);
-#   tsan     under ThreadSanitizer, the tests labelled "race": host threads calling the state
-#            and chunk roads while another thread processes (see tests/hosts/race);
+#   tsan     under ThreadSanitizer, the tests labelled "race" (host threads calling the state
+#            and chunk roads while another thread processes, see tests/hosts/race) and those
+#            labelled "threads" (unit tests whose threads share the code under test, and the
+#            posted-message tick with the run loop), built as orvane_tsan_tests; the test
+#            programs that replace malloc to count allocations cannot start under it;
 #   fuzz     every libFuzzer target (clang, AddressSanitizer and UndefinedBehaviorSanitizer)
 #            for FUZZ_SECONDS seconds each (20 by default) from its seeds.
 # Any failing test, any sanitizer report and any crash a fuzzer finds fails the command.
@@ -20,8 +23,8 @@ for preset in release asan; do
 done
 
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target orvane_race_tests
-ctest --preset tsan -j "$jobs" -L race
+cmake --build --preset tsan -j "$jobs" --target orvane_tsan_tests
+ctest --preset tsan -j "$jobs" -L '^(race|threads)$'
 
 # Fuzzing: each target from its seed folder (only read) into a fresh corpus in the build; a
 # crash leaves its input in build/fuzz/crashes/ and fails the run.

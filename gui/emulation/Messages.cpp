@@ -3,6 +3,7 @@
 #include "gui/emulation/PlatformSupport.h"
 
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "AppKit/AppKit.h"
@@ -18,6 +19,8 @@ struct PostedMessage {
   LPARAM lParam;
 };
 
+// Guards the queue and the tick timer's id. Never held across a call into the run loop: the
+// loop holds its own lock while the tick runs, and the tick takes this one to flush.
 std::recursive_mutex& queueLock() {
   static std::recursive_mutex* lock = new std::recursive_mutex;
   return *lock;
@@ -93,19 +96,35 @@ void FlushPostedMessages() {
 }
 
 void StartPostedMessageTimer() {
-  std::lock_guard<std::recursive_mutex> guard(queueLock());
-  if (tickTimer != orvane::RunLoop::kNoTimer)
-    return;
-  tickTimer = orvane::RunLoop::instance().addTimer(50, [] {
+  {
+    std::lock_guard<std::recursive_mutex> guard(queueLock());
+    if (tickTimer != orvane::RunLoop::kNoTimer)
+      return;
+  }
+  const orvane::RunLoop::TimerId started = orvane::RunLoop::instance().addTimer(50, [] {
     if (auto* receiver = delegateAnswering<WinemuPostMessageTickReceiver>())
       receiver->winemuPostMessageTick();
   });
+  bool kept = false;
+  {
+    std::lock_guard<std::recursive_mutex> guard(queueLock());
+    if (tickTimer == orvane::RunLoop::kNoTimer) {
+      tickTimer = started;
+      kept = true;
+    }
+  }
+  // Another thread started the timer meanwhile: that one stays, this one goes.
+  if (!kept)
+    orvane::RunLoop::instance().removeTimer(started);
 }
 
 void StopPostedMessageTimer() {
-  std::lock_guard<std::recursive_mutex> guard(queueLock());
-  orvane::RunLoop::instance().removeTimer(tickTimer);
-  tickTimer = orvane::RunLoop::kNoTimer;
+  orvane::RunLoop::TimerId stopped = orvane::RunLoop::kNoTimer;
+  {
+    std::lock_guard<std::recursive_mutex> guard(queueLock());
+    stopped = std::exchange(tickTimer, orvane::RunLoop::kNoTimer);
+  }
+  orvane::RunLoop::instance().removeTimer(stopped);
 }
 
 void QuitApplication() {

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -461,6 +463,64 @@ TEST(Messages, PostThroughTheDelegateAndTheQueue) {
   clock.advance(100);
   loop.pump();
   EXPECT_EQ(delegate.ticks, 1);
+  loop.setClock({});
+  app->setDelegate(nullptr);
+}
+
+// A plug-in may start or stop the tick from a second thread while the GUI thread pumps the
+// loop, whose tick flushes the queue: neither side may wait for the other's lock while holding
+// its own, and however the calls interleave there is one timer at most.
+TEST(Messages, TheTickTimerStartsAndStopsFromTwoThreadsWhileTheLoopRuns) {
+  NSApplication* app = NSApplication::sharedApplication();
+  TestDelegate delegate;
+  app->setDelegate(&delegate);
+  orvane::RunLoop& loop = orvane::RunLoop::instance();
+  orvane::ManualClock clock(0); // timers added now are first due at 50 ms
+  loop.setClock(clock.clock());
+  const size_t timersBefore = loop.timerCount();
+
+  std::atomic<bool> stopPumping{false};
+  uint64_t lastPump = 0;
+  std::thread gui([&] {
+    for (uint64_t now = 50; !stopPumping.load(); now += 50) {
+      loop.pump(now);
+      lastPump = now;
+    }
+  });
+  std::atomic<int> ready{0}, finished{0};
+  const auto startAndStop = [&ready, &finished] {
+    ++ready; // both begin together, so that their calls overlap
+    while (ready.load() < 2)
+      std::this_thread::yield();
+    for (int i = 0; i < 10000; ++i) {
+      StartPostedMessageTimer();
+      StopPostedMessageTimer();
+    }
+    StartPostedMessageTimer();
+    ++finished;
+  };
+  std::thread first(startAndStop), second(startAndStop);
+  // A lock-order deadlock would hang the threads for good: fail instead of waiting forever.
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (finished.load() < 2 && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (finished.load() < 2) {
+    std::fprintf(stderr, "starting and stopping the tick timer did not finish in 60 s\n");
+    std::abort();
+  }
+  first.join();
+  second.join();
+  stopPumping = true;
+  gui.join();
+
+  EXPECT_EQ(loop.timerCount(), timersBefore + 1);
+  const int ticks = delegate.ticks;
+  loop.pump(lastPump + 50);
+  EXPECT_EQ(delegate.ticks, ticks + 1);
+  StopPostedMessageTimer();
+  EXPECT_EQ(loop.timerCount(), timersBefore);
+  loop.pump(lastPump + 500);
+  EXPECT_EQ(delegate.ticks, ticks + 1);
   loop.setClock({});
   app->setDelegate(nullptr);
 }
