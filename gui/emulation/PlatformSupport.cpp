@@ -23,6 +23,8 @@ struct WindowTimer {
   orvane::RunLoop::TimerId timer;
 };
 
+// Guards the window timers' list. Never held across a call into the run loop: the loop holds
+// its own lock while a timer runs, and a timer's callback may set or kill timers itself.
 std::recursive_mutex& timerLock() {
   static std::recursive_mutex* lock = new std::recursive_mutex;
   return *lock;
@@ -31,6 +33,25 @@ std::recursive_mutex& timerLock() {
 std::vector<WindowTimer>& windowTimers() {
   static std::vector<WindowTimer>* timers = new std::vector<WindowTimer>;
   return *timers;
+}
+
+// Takes the window's timers with that id (every one for id -1) out of the list.
+std::vector<orvane::RunLoop::TimerId> takeWindowTimers(HWND window, uintptr_t id) {
+  std::vector<orvane::RunLoop::TimerId> taken;
+  std::lock_guard<std::recursive_mutex> guard(timerLock());
+  std::vector<WindowTimer>& timers = windowTimers();
+  for (size_t i = timers.size(); i-- > 0;) {
+    if (timers[i].window == window && (id == static_cast<uintptr_t>(-1) || timers[i].id == id)) {
+      taken.push_back(timers[i].timer);
+      timers.erase(timers.begin() + static_cast<ptrdiff_t>(i));
+    }
+  }
+  return taken;
+}
+
+void removeRunLoopTimers(const std::vector<orvane::RunLoop::TimerId>& timers) {
+  for (orvane::RunLoop::TimerId timer : timers)
+    orvane::RunLoop::instance().removeTimer(timer);
 }
 
 uint64_t toFileTime(time_t seconds) {
@@ -94,30 +115,29 @@ void lstrcpyn(char* dest, const char* src, int n) {
 uintptr_t SetTimer(HWND window, uintptr_t id, unsigned ms, TIMERPROC callback) {
   if (!callback && !dynamic_cast<WinemuTimerTarget*>(window))
     return 0;
-  std::lock_guard<std::recursive_mutex> guard(timerLock());
-  KillTimer(window, id);
   // A window that answers WINEMU_Timer: gets the timer itself.
   auto* target = dynamic_cast<WinemuTimerTarget*>(window);
-  orvane::RunLoop::TimerId timer =
+  const orvane::RunLoop::TimerId timer =
       orvane::RunLoop::instance().addTimer(ms, [window, id, callback, target] {
         if (target)
           target->WINEMU_Timer(id);
         else
           callback(window, WM_TIMER, id, GetTickCount());
       });
-  windowTimers().push_back(WindowTimer{window, id, timer});
+  // The new timer replaces the window's timer of that id, also one another thread set
+  // meanwhile: the last call wins.
+  std::vector<orvane::RunLoop::TimerId> replaced;
+  {
+    std::lock_guard<std::recursive_mutex> guard(timerLock());
+    replaced = takeWindowTimers(window, id);
+    windowTimers().push_back(WindowTimer{window, id, timer});
+  }
+  removeRunLoopTimers(replaced);
   return id;
 }
 
 void KillTimer(HWND window, uintptr_t id) {
-  std::lock_guard<std::recursive_mutex> guard(timerLock());
-  std::vector<WindowTimer>& timers = windowTimers();
-  for (size_t i = timers.size(); i-- > 0;) {
-    if (timers[i].window == window && (id == static_cast<uintptr_t>(-1) || timers[i].id == id)) {
-      orvane::RunLoop::instance().removeTimer(timers[i].timer);
-      timers.erase(timers.begin() + static_cast<ptrdiff_t>(i));
-    }
-  }
+  removeRunLoopTimers(takeWindowTimers(window, id));
 }
 
 void RunLoopFor(int ms) {

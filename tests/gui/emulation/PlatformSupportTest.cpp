@@ -88,6 +88,57 @@ TEST(Timers, RunOnTheRunLoopAndCanBeReplacedAndKilled) {
   loop.setClock({});
 }
 
+// A timer's callback sets and kills timers (under the run loop's lock) while another thread
+// does the same: neither may wait for the other's lock while holding its own, and each window
+// and id keeps one timer at most.
+TEST(Timers, ACallbackAndAnotherThreadSetAndKillTimersAtOnce) {
+  orvane::RunLoop& loop = orvane::RunLoop::instance();
+  orvane::ManualClock clock(0);
+  loop.setClock(clock.clock());
+  const size_t timersBefore = loop.timerCount();
+  static NSObject fromCallback, fromThread, ticking;
+  static std::atomic<int> ticks{0};
+  SetTimer(&ticking, 1, 10, [](HWND, unsigned, uintptr_t, DWORD) {
+    ++ticks;
+    SetTimer(&fromCallback, 1, 10, [](HWND, unsigned, uintptr_t, DWORD) {});
+    KillTimer(&fromCallback, 1);
+    SetTimer(&fromThread, 1, 10, [](HWND, unsigned, uintptr_t, DWORD) {});
+  });
+
+  std::atomic<bool> stopPumping{false};
+  std::thread gui([&] {
+    for (uint64_t now = 10; !stopPumping.load(); now += 10)
+      loop.pump(now);
+  });
+  std::atomic<bool> finished{false};
+  std::thread other([&finished] {
+    for (int i = 0; i < 10000; ++i) {
+      SetTimer(&fromThread, 1, 10, [](HWND, unsigned, uintptr_t, DWORD) {});
+      KillTimer(&fromThread, 1);
+    }
+    finished = true;
+  });
+  // A lock-order deadlock would hang both threads for good: fail instead of waiting forever.
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (!finished.load() && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!finished.load()) {
+    std::fprintf(stderr, "setting and killing timers did not finish in 60 s\n");
+    std::abort();
+  }
+  other.join();
+  stopPumping = true;
+  gui.join();
+
+  EXPECT_GT(ticks.load(), 0);
+  // The ticking timer, and at most the one the callback set last for the other thread's window.
+  EXPECT_LE(loop.timerCount(), timersBefore + 2);
+  KillTimer(&fromThread, 1);
+  KillTimer(&ticking, 1);
+  EXPECT_EQ(loop.timerCount(), timersBefore);
+  loop.setClock({});
+}
+
 DWORD sleeper(void* ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(*static_cast<int*>(ms)));
   return 0;
