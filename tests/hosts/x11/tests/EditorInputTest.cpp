@@ -1,9 +1,10 @@
 // A user's mouse on a shipped editor in the X11 test host, played through XTest at 1x and 2x:
-// a horizontal wheel, the wheel turned during a press, a reset by double-click and Alt-click
-// after the host set another value, a drag, and a drag whose last motion and release reach the
-// editor in one read. The host records every begin/perform/end; the tests count them, since in
-// Touch, Latch or Write automation each one becomes automation. Built once per plug-in
-// (PLUGIN_* definitions). GoogleTest before Xlib, whose macros clash with it.
+// a horizontal wheel, the wheel turned during a press (over the held knob and over another
+// one), a reset by double-click and Alt-click after the host set another value, a drag, and a
+// drag whose last motion and release reach the editor in one read. The host records every
+// begin/perform/end; the tests count them, since in Touch, Latch or Write automation each one
+// becomes automation. Built once per plug-in (PLUGIN_* definitions). GoogleTest before Xlib,
+// whose macros clash with it.
 #include <gtest/gtest.h>
 
 #include "EditorRenderSupport.h"
@@ -19,6 +20,8 @@
 
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace orvane::x11host {
 namespace {
@@ -103,13 +106,21 @@ protected:
     ASSERT_GE(knob.param, 0);
     ASSERT_GT(knob.height, 0);
     id = ParamID(knob.param);
-    ParameterInfo info{};
+    defaultValue = InfoOf(id).defaultNormalizedValue;
+    tolerance = ToleranceOf(id);
+  }
+
+  ParameterInfo InfoOf(ParamID param) const {
     for (const ParameterInfo& p : plugin->parameters())
-      if (p.id == id)
-        info = p;
-    defaultValue = info.defaultNormalizedValue;
-    // A stepped parameter's values land on its steps.
-    tolerance = info.stepCount > 0 ? 0.5 / info.stepCount + 1e-9 : 1e-6;
+      if (p.id == param)
+        return p;
+    ADD_FAILURE() << "no parameter " << param;
+    return {};
+  }
+  // A stepped parameter's values land on its steps.
+  double ToleranceOf(ParamID param) const {
+    const int steps = InfoOf(param).stepCount;
+    return steps > 0 ? 0.5 / steps + 1e-9 : 1e-6;
   }
 
   void Open(int factor) {
@@ -224,29 +235,89 @@ TEST_P(EditorInput, TheWheelDuringAPressStaysInThePresssGesture) {
   EXPECT_DOUBLE_EQ(plugin->parameter(id), Edits()[Edits().size() - 2].value);
 }
 
+// The edits in [from, to) of the log.
+std::vector<EditCall> Slice(const std::vector<EditCall>& edits, size_t from, size_t to) {
+  return {edits.begin() + std::ptrdiff_t(from), edits.begin() + std::ptrdiff_t(to)};
+}
+
+// While a button holds one knob, the wheel turned over another knob turns the held one, inside
+// the press's gesture: the other knob gets no gesture and keeps its value. Released, the same
+// wheel over the other knob turns it in a gesture of its own (so the pointer was over it), and
+// over the first knob likewise.
 TEST_P(EditorInput, AWheelOverAnotherKnobWhileOneIsHeldLeavesBothBalanced) {
+  const Knob other = KnobOf(PLUGIN_OTHER_KNOB_PARAM);
+  ASSERT_GE(other.param, 0);
+  ASSERT_NE(other.param, knob.param);
+  const ParamID otherId = ParamID(other.param);
+  const double otherTolerance = ToleranceOf(otherId);
+  plugin->setParameter(otherId, 0.5); // where a notch either way shows
   OpenHalfway();
+  const double otherBefore = plugin->parameter(otherId);
+  auto moveOverOther = [&] { user().moveTo(other.x * scale, other.y * scale); };
+
   MoveOverKnob();
   user().press(1);
   Settle(50);
   MoveOverKnob(6);
   Settle(50);
-  // Over the background and another knob's corner of the editor; the held knob keeps the
-  // pointer.
-  user().moveTo(20 * scale, 20 * scale);
+  // The held knob keeps the pointer: the way onto the other knob is still its drag.
+  moveOverOther();
   Settle(50);
+  const size_t beforeHeldWheel = Edits().size();
+  const double heldBeforeWheel = plugin->parameter(id);
   Wheel(5);
   Settle(50);
+  const size_t afterHeldWheel = Edits().size();
   user().release(1);
   Settle(50);
-  // Then the wheel over the knob on its own, as its own gesture.
+  const size_t afterRelease = Edits().size();
+  const double heldAfterRelease = plugin->parameter(id);
+  const double otherAfterRelease = plugin->parameter(otherId);
+
+  // Released, the wheel where the pointer is turns the other knob, then over the first knob
+  // that one, each in a wheel gesture of its own.
+  Wheel(5);
+  Settle(50);
   MoveOverKnob();
   Settle(50);
   Wheel(5);
   Settle(kPastWheelGesture);
-  EXPECT_TRUE(Balanced(Edits()));
-  EXPECT_EQ(Count(Edits(), Kind::Begin, id), 2u);
-  EXPECT_EQ(Count(Edits(), Kind::End, id), 2u);
+  const auto& edits = Edits();
+  EXPECT_TRUE(Balanced(edits));
+
+  // The press: one gesture on the held knob, the notch one perform inside it, and nothing
+  // on the other knob.
+  const auto held = Slice(edits, 0, afterRelease);
+  ASSERT_GE(held.size(), 3u);
+  EXPECT_EQ(held.front().kind, Kind::Begin);
+  EXPECT_EQ(held.back().kind, Kind::End);
+  EXPECT_EQ(Count(held, Kind::Begin, id), 1u);
+  EXPECT_EQ(Count(held, Kind::End, id), 1u);
+  for (const Kind kind : {Kind::Begin, Kind::Perform, Kind::End})
+    EXPECT_EQ(Count(held, kind, otherId), 0u) << "an edit of the other knob while one is held";
+  const auto notch = Slice(edits, beforeHeldWheel, afterHeldWheel);
+  ASSERT_EQ(notch.size(), 1u);
+  EXPECT_EQ(notch[0].kind, Kind::Perform);
+  EXPECT_EQ(notch[0].id, id);
+  EXPECT_NEAR(notch[0].value, heldBeforeWheel - 0.01, tolerance);
+  EXPECT_DOUBLE_EQ(heldAfterRelease, notch[0].value);
+  EXPECT_EQ(otherAfterRelease, otherBefore);
+
+  // Released: the other knob's wheel gesture, closed when the first knob's opens, then that
+  // one's, closed a second after its notch.
+  const auto released = Slice(edits, afterRelease, edits.size());
+  const std::vector<std::pair<Kind, ParamID>> expected = {
+      {Kind::Begin, otherId}, {Kind::Perform, otherId}, {Kind::End, otherId},
+      {Kind::Begin, id},      {Kind::Perform, id},      {Kind::End, id}};
+  ASSERT_EQ(released.size(), expected.size());
+  for (size_t i = 0; i < released.size(); ++i) {
+    EXPECT_EQ(released[i].kind, expected[i].first) << "edit " << i << " after the release";
+    EXPECT_EQ(released[i].id, expected[i].second) << "edit " << i << " after the release";
+  }
+  EXPECT_NEAR(released[1].value, otherBefore - 0.01, otherTolerance);
+  EXPECT_NEAR(released[4].value, heldAfterRelease - 0.01, tolerance);
+  EXPECT_DOUBLE_EQ(plugin->parameter(otherId), released[1].value);
+  EXPECT_DOUBLE_EQ(plugin->parameter(id), released[4].value);
 }
 
 TEST_P(EditorInput, ADragMovesTheKnobByItsTravel) {

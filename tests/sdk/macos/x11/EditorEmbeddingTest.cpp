@@ -26,6 +26,19 @@
 #include <cstring>
 #include <filesystem>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_ASAN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_ASAN_HEAP 1
+#endif
+#endif
+#ifdef ORVANE_ASAN_HEAP
+// The sanitizer run-time's count of the bytes allocated and not yet freed (declared here: g++
+// ships no header for the allocator interface).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace orvane::x11 {
 namespace {
 
@@ -250,6 +263,24 @@ size_t RootWindows(Display* display) {
   return n;
 }
 
+// The bytes the process holds on the heap, and how much they may grow over the 100 cycles.
+// Under AddressSanitizer every allocation goes to the sanitizer's allocator, whose count of the
+// bytes not yet freed is exact (malloc's statistics stay empty there): 2 KiB is more than 20
+// bytes an open, and LeakSanitizer fails the run on any single block lost at exit besides.
+// malloc's in-use count includes the blocks in its per-thread caches and wanders by a few KiB
+// over the cycles: 64 KiB is more than 650 bytes an open, one of the editor's objects or more.
+#ifdef ORVANE_ASAN_HEAP
+size_t HeapInUse() {
+  return __sanitizer_get_current_allocated_bytes();
+}
+constexpr size_t kHeapGrowthBound = 2 * 1024;
+#else
+size_t HeapInUse() {
+  return mallinfo2().uordblks;
+}
+constexpr size_t kHeapGrowthBound = 64 * 1024;
+#endif
+
 TEST_F(EditorInX11, OpenCloseCyclesLeaveNothingBehind) {
   std::string error;
   auto observer = HostWindow::create(4, 4, error);
@@ -267,13 +298,16 @@ TEST_F(EditorInX11, OpenCloseCyclesLeaveNothingBehind) {
     cycle();
   const size_t descriptors = OpenDescriptors();
   const size_t windows = RootWindows(observer->display());
-  const size_t heap = mallinfo2().uordblks;
+  const size_t heap = HeapInUse();
+  // The editor and its host are on the heap now: a zero is a counter that counts nothing.
+  ASSERT_GT(heap, 0u) << "this build has no heap counter";
   for (int i = 0; i < 100; ++i)
     cycle();
   EXPECT_EQ(OpenDescriptors(), descriptors);
   EXPECT_EQ(RootWindows(observer->display()), windows);
-  // A leak of even one small allocation per cycle shows as growth over 100 cycles.
-  EXPECT_LT(mallinfo2().uordblks, heap + 64 * 1024);
+  // Memory an open leaves behind, lost or still reachable, shows as growth over 100 cycles.
+  const size_t after = HeapInUse();
+  EXPECT_LT(after, heap + kHeapGrowthBound) << "grew by " << long(after) - long(heap) << " bytes";
 }
 
 #if PLUGIN_HAS_VST2
