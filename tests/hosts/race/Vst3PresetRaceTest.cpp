@@ -4,9 +4,8 @@
 // controller a moment later). The controller's own queued edits and the states cross between
 // the threads; however they interleave, once the host is quiet the processor holds the values
 // its controller shows.
-#include "tests/hosts/race/StateImages.h"
+#include "tests/hosts/race/Vst3StateCalls.h"
 #include "tests/hosts/vst3/HostObject.h"
-#include "tests/hosts/vst3/MemoryStream.h"
 #include "tests/hosts/vst3/ShippedPlugins.h"
 
 #include <gtest/gtest.h>
@@ -27,20 +26,12 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using orvane::testhost::HostObject;
-using orvane::testhost::MemoryStream;
 using race::Bytes;
+using race::GetState;
 
 constexpr ParamID kBypassID = 0x10000, kPresetID = 0x10001;
 constexpr int32 kBlock = 64;
 constexpr int kRounds = 400;
-
-Bytes GetState(IComponent& component) {
-  auto* stream = new MemoryStream;
-  EXPECT_EQ(component.getState(stream), kResultOk);
-  Bytes bytes = stream->data();
-  stream->release();
-  return bytes;
-}
 
 // The plain values a processor state stores, in parameter order.
 std::vector<double> StoredValues(const Bytes& state) {
@@ -48,14 +39,6 @@ std::vector<double> StoredValues(const Bytes& state) {
   std::vector<double> values(block.size() / 8);
   std::memcpy(values.data(), block.data(), values.size() * 8);
   return values;
-}
-
-template <class Half>
-tresult Load(Half& half, tresult (PLUGIN_API Half::*road)(IBStream*), const Bytes& bytes) {
-  auto* stream = new MemoryStream(bytes);
-  const tresult result = (half.*road)(stream);
-  stream->release();
-  return result;
 }
 
 // The host's side of performEdit: the edit joins the queue of the next block to begin, at once,
@@ -157,9 +140,9 @@ TEST(Vst3PresetRace, ThePresetsQueuedEditsNeverLandOnALoadedStateUnseen) {
       break;
     default: {
       const Bytes& state = saved[size_t(pick(int(saved.size())))];
-      EXPECT_EQ(Load(component, &IComponent::setState, state), kResultOk);
+      EXPECT_EQ(race::SetState(component, state), kResultOk);
       waitBlocks(uint64_t(pick(3)));
-      EXPECT_EQ(Load(controller, &IEditController::setComponentState, state), kResultOk);
+      EXPECT_EQ(race::SetComponentState(controller, state), kResultOk);
       ++loads;
       if (const std::string differ = quietThenCompare(); !differ.empty())
         off.push_back(

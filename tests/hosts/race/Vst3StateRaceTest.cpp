@@ -4,8 +4,7 @@
 // controller. Under ThreadSanitizer any data race fails the run; everywhere, every state
 // saved in the middle of it is one that was restored (never a mix of two), and after it a
 // state set while active reaches the audio thread at the next block.
-#include "tests/hosts/race/StateImages.h"
-#include "tests/hosts/vst3/MemoryStream.h"
+#include "tests/hosts/race/Vst3StateCalls.h"
 #include "tests/hosts/vst3/ShippedPlugins.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +20,11 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using orvane::testhost::LoadedPlugin;
-using orvane::testhost::MemoryStream;
 using orvane::testhost::Plugin;
 using race::Bytes;
+using race::GetState;
+using race::SetComponentState;
+using race::SetState;
 
 constexpr ParamID kBypassID = 0x10000;
 constexpr int32 kBlock = 64;
@@ -39,28 +40,6 @@ const Shipped kShipped[] = {
     {"OrvaneEQ", ORVANE_EQ_BUNDLE, orvane::testhost::kEQProcessor},
     {"OrvaneCompressor", ORVANE_COMPRESSOR_BUNDLE, orvane::testhost::kCompressorProcessor},
 };
-
-Bytes GetState(IComponent& component) {
-  auto* stream = new MemoryStream;
-  EXPECT_EQ(component.getState(stream), kResultOk);
-  Bytes bytes = stream->data();
-  stream->release();
-  return bytes;
-}
-
-tresult SetState(IComponent& component, const Bytes& bytes) {
-  auto* stream = new MemoryStream(bytes);
-  const tresult result = component.setState(stream);
-  stream->release();
-  return result;
-}
-
-tresult SetComponentState(IEditController& controller, const Bytes& bytes) {
-  auto* stream = new MemoryStream(bytes);
-  const tresult result = controller.setComponentState(stream);
-  stream->release();
-  return result;
-}
 
 // The stored parameters at their lowest (or highest) plain values, as the controller names
 // them, in the layout of the state the processor wrote.
