@@ -7,6 +7,7 @@
 #include "Projects/eq/OrvaneEQParams.h"
 #include "tests/hosts/vst3/MemoryStream.h"
 #include "tests/hosts/vst3/Plugin.h"
+#include "tests/hosts/vst3/ShippedPlugins.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,6 @@ using namespace orvane::testhost;
 
 constexpr ParamID kBypass = 0x10000, kPreset = 0x10001;
 constexpr int32 kBlock = 64;
-const FUID kProcessorCid(0x834D36AA, 0x9E944C5D, 0xA84EE95B, 0xD4FA43A0);
 
 struct SavedStates {
   std::vector<uint8_t> processor;
@@ -176,7 +176,7 @@ TEST(OrvaneEQSession, TheProcessorEndsOnItsControllersValues) {
   unsigned failed = 0;
   std::string first;
   for (unsigned seed = 1; seed <= kSessions; ++seed) {
-    auto plugin = Plugin::create(*module, kProcessorCid, error);
+    auto plugin = Plugin::create(*module, kEQProcessor, error);
     ASSERT_TRUE(plugin) << error;
     plugin->activate(48000, kBlock);
     Session session(*plugin, seed);
