@@ -1,5 +1,6 @@
 // The message road of the controller: "MidiMsg" and "SysEx" from and to the processor.
 #include "framework/IFxController.h"
+#include "framework/MessageID.h"
 
 #include <cstring>
 
@@ -9,11 +10,6 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 namespace {
-
-bool IsMessage(IMessage* message, const char* id) {
-  const char* got = message->getMessageID();
-  return got && std::strcmp(got, id) == 0;
-}
 
 bool GetData(IMessage* message, const void*& data, uint32& size) {
   IAttributeList* attributes = message->getAttributes();

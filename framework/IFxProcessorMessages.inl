@@ -2,16 +2,8 @@
 // the rings), and the timer that sends what the audio thread queued for the controller.
 // Included once by IFxProcessor.cpp.
 
+#include "framework/MessageID.h"
 #include "pluginterfaces/vst/ivstattributes.h"
-
-namespace {
-
-bool IsMessage(IMessage* message, const char* id) {
-  const char* got = message->getMessageID();
-  return got && std::strcmp(got, id) == 0;
-}
-
-} // namespace
 
 template <class T> tresult PLUGIN_API IFxProcessor<T>::notify(IMessage* message) {
   if (!message)

@@ -1,9 +1,10 @@
 #include "framework/QueuedEdits.h"
 
+#include "framework/MessageID.h"
+
 #include "pluginterfaces/vst/ivstattributes.h"
 
 #include <algorithm>
-#include <cstring>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -14,11 +15,6 @@ constexpr const char* kBatchQueued = "QueuedEdits";
 constexpr const char* kQuestion = "QueuedEditsTaken?";
 constexpr const char* kAnswer = "QueuedEditsTaken";
 constexpr const char* kBatchAttribute = "batch";
-
-bool IsMessage(IMessage* message, const char* id) {
-  const char* got = message ? message->getMessageID() : nullptr;
-  return got && std::strcmp(got, id) == 0;
-}
 
 void SendBatch(const ComponentBase& half, const char* id, int64_t batch) {
   IPtr<IMessage> message = owned(half.allocateMessage());
