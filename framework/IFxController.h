@@ -39,6 +39,8 @@ public:
   // ---- SDK methods ----
   Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* context) override;
   Steinberg::tresult PLUGIN_API notify(Steinberg::Vst::IMessage* message) override;
+  // A new connection to a processor starts a new count of the edits the controller queues.
+  Steinberg::tresult PLUGIN_API connect(Steinberg::Vst::IConnectionPoint* other) override;
   Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* stream) override;
   Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* stream) override;
   Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* stream) override;
@@ -195,9 +197,13 @@ private:
   // The host objects follow the parameters' values.
   void SyncHostParameter(int idx);
   bool HasPresetParameter() const { return NPresets() >= 2; }
+  // beginEdit, performEdit and endEdit of a value the controller queues by itself, as part of
+  // a batch (QueuedEdits.h).
+  void QueueOwnEdit(int idx, double normalized);
   // After a processor state was loaded while edits of the controller's own may still be on
-  // their way to the processor: the values the load changed go to the host again, last.
-  void SendLoadedValuesAgain(const std::vector<double>& before);
+  // their way to the processor: the loaded values those edits would overwrite go to the host
+  // again, last.
+  void SendLoadedValuesAgain();
 
   KIT_PtrList<Steinberg::Vst::EditorView> mViews;
   IPresetBank mPresets;                // the slots and the current preset index

@@ -49,6 +49,13 @@ tresult PLUGIN_API IFxController::notify(IMessage* message) {
   return EditControllerEx1::notify(message);
 }
 
+tresult PLUGIN_API IFxController::connect(IConnectionPoint* other) {
+  const tresult result = EditControllerEx1::connect(other);
+  if (result == kResultOk)
+    mQueuedEdits.Connected();
+  return result;
+}
+
 bool IFxController::SendMidiMsg(const IMidiMsg& msg) {
   IPtr<IMessage> message = owned(allocateMessage());
   if (!message)

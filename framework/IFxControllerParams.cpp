@@ -119,11 +119,8 @@ void IFxController::SetParameterFromGUI(int idx, double normalized) {
 void IFxController::PushParamsToHost() {
   startGroupEdit();
   for (int i = 0; i < NParams(); ++i) {
-    const double normalized = GetParam(i)->GetNormalized();
     SyncHostParameter(i);
-    beginEdit(ParamID(i));
-    performEdit(ParamID(i), normalized);
-    endEdit(ParamID(i));
+    QueueOwnEdit(i, GetParam(i)->GetNormalized());
   }
   finishGroupEdit();
   // Hosts queue these edits for the processor's next blocks; a processor state loaded before
@@ -132,6 +129,14 @@ void IFxController::PushParamsToHost() {
     mQueuedEdits.BatchQueued(*this);
   for (int i = 0; i < NParams(); ++i)
     OnParamChange(i, 0);
+}
+
+void IFxController::QueueOwnEdit(int idx, double normalized) {
+  beginEdit(ParamID(idx));
+  performEdit(ParamID(idx), normalized);
+  endEdit(ParamID(idx));
+  if (getComponentHandler())
+    mQueuedEdits.EditQueued(idx, normalized);
 }
 
 int IFxController::UnserializeParams(const KIT_HeapBuf& chunk, int pos) {

@@ -46,43 +46,35 @@ tresult PLUGIN_API IFxController::setComponentState(IBStream* stream) {
   ProcessorState state;
   if (!StateStream::ReadChunk(stream, chunk) || !state.Read(*this, chunk))
     return kResultFalse;
-  const bool editsMayFollow = mQueuedEdits.MayLandOnLoadedState(*this);
-  std::vector<double> before;
-  if (editsMayFollow) {
-    before.resize(size_t(NParams()));
-    for (int i = 0; i < NParams(); ++i)
-      before[size_t(i)] = GetParam(i)->GetNormalized();
-  }
+  const bool editsMayFollow = mQueuedEdits.OutstandingAfterAsking(*this, state);
   mBypassed = state.bypassed;
   if (Parameter* bypass = getParameterObject(kFxBypassParamID))
     bypass->setNormalized(state.bypassed ? 1.0 : 0.0);
   LoadProcessorValues(state.values);
   if (editsMayFollow)
-    SendLoadedValuesAgain(before);
+    SendLoadedValuesAgain();
   SetAllGUIParamsFromPlug();
   return kResultOk;
 }
 
-// Ardour, loading a session, selects the session's last preset through the preset parameter
-// before it hands over the saved states; the edits of that restore reach the processor in its
-// first block, after the saved processor state, and would bring the preset's values back over
-// the saved ones. Every parameter the state changed is therefore sent again, so that the last
-// value the host queues is the loaded one. A parameter the state left alone already has its
-// loaded value in the edits ahead.
-void IFxController::SendLoadedValuesAgain(const std::vector<double>& before) {
+// Edits the controller queued by itself (a preset's values, an earlier load's values sent
+// again) may still be on their way and land on top of the state the processor takes. Every
+// parameter that such an edit queued with another value than the loaded one is sent again, as
+// a batch of its own, so that the last value the host queues is the loaded one. The rest need
+// nothing: the edits ahead of them already carry the loaded value, or none of them is the
+// controller's.
+void IFxController::SendLoadedValuesAgain() {
   bool grouped = false;
   for (int i = 0; i < NParams(); ++i) {
     const IParam* param = GetParam(i);
     const double normalized = param->GetNormalized();
-    if (param->ReadOnly() || normalized == before[size_t(i)])
+    if (param->ReadOnly() || !mQueuedEdits.MayOverwrite(i, normalized))
       continue;
     if (!grouped) {
       startGroupEdit();
       grouped = true;
     }
-    beginEdit(ParamID(i));
-    performEdit(ParamID(i), normalized);
-    endEdit(ParamID(i));
+    QueueOwnEdit(i, normalized);
   }
   if (!grouped)
     return;

@@ -53,7 +53,7 @@ template <class T> tresult PLUGIN_API IFxProcessor<T>::setState(IBStream* stream
     return kResultFalse;
   std::lock_guard<std::mutex> turn(mStateCallMutex);
   // Before the hand-over: a block that ends after it may already have taken the state.
-  mQueuedEdits.StateHandedOver();
+  mQueuedEdits.StateHandedOver(state);
   if (mActive.load(std::memory_order_acquire))
     HandOffState(state);
   else

@@ -344,4 +344,178 @@ TEST(SessionReload, ALateAnswerCoversOnlyTheEditsItNames) {
   toController->release();
 }
 
+// A host that plays each edit the controller performs `late` blocks after the block that begins
+// next, and tells the controller the value when it plays it.
+class LateHost {
+public:
+  LateHost(Rig& rig, int late) : rig(rig), late(late) {}
+
+  void Block() {
+    for (const auto& edit : rig.handler->edits)
+      due.push_back({next + late, edit.first, edit.second});
+    rig.handler->edits.clear();
+    std::vector<Due> waiting;
+    for (const Due& edit : due) {
+      if (edit.block > next) {
+        waiting.push_back(edit);
+        continue;
+      }
+      int32 index = 0;
+      rig.inChanges.addParameterData(edit.id, index)->addPoint(0, edit.value, index);
+      rig.controller->setParamNormalized(edit.id, edit.value);
+    }
+    due = std::move(waiting);
+    ++next;
+    rig.Process(64);
+  }
+
+  // Blocks until every edit performed so far has been played, and one more.
+  void Drain() {
+    while (!due.empty() || !rig.handler->edits.empty())
+      Block();
+    Block();
+  }
+
+private:
+  struct Due {
+    int block;
+    ParamID id;
+    ParamValue value;
+  };
+  Rig& rig;
+  int late;
+  int next = 0; // the block that begins next
+  std::vector<Due> due;
+};
+
+enum class Order { kProcessorFirst, kControllerFirst };
+
+const char* Name(Order order) {
+  return order == Order::kProcessorFirst ? "processor first" : "controller first";
+}
+
+// Both halves take a saved session, in the given order, with no block between them.
+void LoadInOrder(Rig& rig, const Saved& saved, Order order) {
+  if (order == Order::kProcessorFirst) {
+    ASSERT_EQ(SetState(*rig.processor, saved.processor), kResultOk);
+  }
+  ASSERT_EQ(LoadIntoController(*rig.controller, saved.processor, Road::kComponentState), kResultOk);
+  ASSERT_EQ(LoadIntoController(*rig.controller, saved.controller, Road::kControllerState),
+            kResultOk);
+  if (order == Order::kControllerFirst) {
+    ASSERT_EQ(SetState(*rig.processor, saved.processor), kResultOk);
+  }
+}
+
+// A host may play the controller's edits up to two blocks after the block that begins next,
+// and load either half first. A load any number of blocks after a preset choice (made between
+// blocks or while one runs) ends on the loaded state; one made long after it sends no edit.
+TEST(SessionReload, ALoadIsKeptWhateverTheOrderAndWhenTheHostPlaysTheEdits) {
+  const Saved saved = QuietThenGainEdited();
+  for (Order order : {Order::kProcessorFirst, Order::kControllerFirst}) {
+    for (bool duringBlock : {false, true}) {
+      for (int late : {0, 1, 2}) {
+        for (int afterChoice : {0, 1, 2, 3, 4, 5, 8, 12}) {
+          SCOPED_TRACE(testing::Message()
+                       << Name(order) << ", preset chosen " << (duringBlock ? "during" : "between")
+                       << " blocks, edits played " << late << " blocks late, load " << afterChoice
+                       << " blocks after the choice");
+          Rig rig;
+          rig.Activate(kSample32, 64);
+          LateHost host(rig, late);
+          auto choose = [&rig] { rig.controller->setParamNormalized(kPreset, 0.0); };
+          if (duringBlock) {
+            rig.processor->duringBlock = choose;
+            host.Block();
+            rig.processor->duringBlock = nullptr;
+          } else {
+            choose();
+          }
+          for (int i = 0; i < afterChoice; ++i)
+            host.Block();
+          rig.handler->calls.clear();
+          LoadInOrder(rig, saved, order);
+          if (afterChoice >= 8) {
+            EXPECT_EQ(Performed(*rig.handler), std::vector<ParamID>{});
+          }
+          host.Drain();
+          ExpectBothHalvesOn(rig, saved);
+        }
+      }
+    }
+  }
+}
+
+// A host that gives the controller its state first: ten loads of two states in turn, the first
+// 50 blocks after a preset choice and each 20 blocks after the one before, send no edit, and
+// the processor ends on the last state.
+TEST(SessionReload, LoadsLongAfterAPresetChoiceSendNoEditInEitherOrder) {
+  const Saved first = QuietThenGainEdited();
+  const Saved second = SessionWith({{bare::kGain, -6.0}, {bare::kFreq, 440.0}, {bare::kMode, 1}});
+  for (Order order : {Order::kProcessorFirst, Order::kControllerFirst}) {
+    SCOPED_TRACE(Name(order));
+    Rig rig;
+    rig.Activate(kSample32, 64);
+    LateHost host(rig, 0);
+    rig.controller->setParamNormalized(kPreset, 0.0);
+    for (int i = 0; i < 50; ++i)
+      host.Block();
+    rig.handler->calls.clear();
+    for (int load = 0; load < 10; ++load) {
+      const Saved& saved = load % 2 == 0 ? first : second;
+      LoadInOrder(rig, saved, order);
+      for (int i = 0; i < 20; ++i)
+        host.Block();
+      ExpectBothHalvesOn(rig, saved);
+    }
+    EXPECT_EQ(Performed(*rig.handler), std::vector<ParamID>{});
+  }
+}
+
+// A host that loads the processor first right after a preset choice (the loaded values go out
+// again), then loads the same state controller first long after another choice: the second
+// load is not taken for the first one's, and sends nothing.
+TEST(SessionReload, TheSameStateLoadedAgainInTheOtherOrderLongAfterAChoiceSendsNoEdit) {
+  const Saved saved = QuietThenGainEdited();
+  Rig rig;
+  rig.Activate(kSample32, 64);
+  LateHost host(rig, 0);
+  rig.controller->setParamNormalized(kPreset, 0.0);
+  rig.handler->calls.clear();
+  LoadInOrder(rig, saved, Order::kProcessorFirst);
+  EXPECT_EQ(Performed(*rig.handler), (std::vector<ParamID>{bare::kGain, bare::kMode}));
+  rig.controller->setParamNormalized(kPreset, 0.5);
+  for (int i = 0; i < 50; ++i)
+    host.Block();
+  rig.handler->calls.clear();
+  LoadInOrder(rig, saved, Order::kControllerFirst);
+  EXPECT_EQ(Performed(*rig.handler), std::vector<ParamID>{});
+  host.Drain();
+  ExpectBothHalvesOn(rig, saved);
+}
+
+// A host closes the controller and makes a new one for the same processor. The new one counts
+// its edits afresh; the processor must not take them for the old controller's, which reached
+// it long ago, so a load right after a preset choice on the new controller is kept.
+TEST(SessionReload, AControllerMadeAgainKeepsALoadRightAfterItsPresetChoice) {
+  const Saved saved = QuietThenGainEdited();
+  for (Order order : {Order::kProcessorFirst, Order::kControllerFirst}) {
+    SCOPED_TRACE(Name(order));
+    Rig rig;
+    rig.Activate(kSample32, 64);
+    LateHost host(rig, 0);
+    for (double preset : {0.0, 0.5, 0.0}) {
+      rig.controller->setParamNormalized(kPreset, preset);
+      for (int i = 0; i < 8; ++i)
+        host.Block();
+    }
+    ASSERT_EQ(SetState(*rig.processor, GetState(*rig.processor)), kResultOk);
+    rig.ReplaceController();
+    rig.controller->setParamNormalized(kPreset, 0.0);
+    LoadInOrder(rig, saved, order);
+    host.Drain();
+    ExpectBothHalvesOn(rig, saved);
+  }
+}
+
 } // namespace

@@ -106,6 +106,23 @@ void Rig::Deactivate() {
   active = false;
 }
 
+void Rig::ReplaceController() {
+  processor->disconnect(controller);
+  controller->disconnect(processor);
+  controller->setComponentHandler(nullptr);
+  controller->terminate();
+  controller->release();
+  controller = new bare::BareController;
+  controller->initialize(static_cast<IHostApplication*>(host));
+  controller->setComponentHandler(handler);
+  processor->connect(controller);
+  controller->connect(processor);
+  const std::vector<uint8_t> bytes = GetState(*processor);
+  auto* stream = new MemoryStream(static_cast<const void*>(bytes.data()), TSize(bytes.size()));
+  controller->setComponentState(stream);
+  stream->release();
+}
+
 tresult Rig::Process(int32 numSamples) {
   data.numSamples = numSamples;
   outChanges.clearQueue();

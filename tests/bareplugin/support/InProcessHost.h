@@ -58,6 +58,10 @@ struct Rig {
   void Deactivate();
   // One block of numSamples with the changes and events queued so far (cleared after).
   tresult Process(int32 numSamples);
+  // As a host that closes a plug-in's controller and makes it again for the same processor:
+  // the old one disconnected and released, a new one initialised, given the component handler,
+  // connected, and synced with the processor's state.
+  void ReplaceController();
 
   float* In32(int c) { return data.inputs[0].channelBuffers32[c]; }
   float* Out32(int c) { return data.outputs[0].channelBuffers32[c]; }
