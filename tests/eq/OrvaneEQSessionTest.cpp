@@ -1,9 +1,10 @@
 // OrvaneEQ from its bundle in random host sessions: preset choices through the preset
-// parameter, automation, saves, and loads whose two halves lie a few blocks apart, driven as
-// Ardour drives a plug-in (the controller's edits go to the processor's next block, and the
-// host tells the controller the value it performed). Whatever the order, at the end the
-// processor holds the values its own controller shows: the controller's own queued edits never
-// land on top of a loaded state unseen.
+// parameter, automation, saves, loads whose two halves lie a few blocks apart in either order,
+// and controllers made again, driven as Ardour drives a plug-in (the host tells the controller
+// the value it performed) by hosts that play the controller's edits up to two blocks late.
+// Whatever the order, at the end the processor holds the values its own controller shows, and
+// when the session's last load was the last change of a value, both halves hold that load's
+// values: the controller's own queued edits never land on top of a loaded state unseen.
 #include "Projects/eq/OrvaneEQParams.h"
 #include "tests/hosts/vst3/MemoryStream.h"
 #include "tests/hosts/vst3/Plugin.h"
@@ -67,15 +68,18 @@ tresult Load(IEditController& controller, const std::vector<uint8_t>& bytes,
   return result;
 }
 
-// A host as Ardour: at every block the controller's new edits go into the block, and the
-// controller is told each value performed; automation is read for the block after them.
+// A host as Ardour, with habits that the VST 3 interfaces allow and Ardour does not show: at
+// every block the controller's edits that are due go into the block, and the controller is told
+// each value played; a session's host plays edits 0 to 2 blocks after the block that begins
+// next, loads either half first, and sometimes closes the controller and makes it again.
+// Automation is read for the block after the edits.
 class Session {
 public:
-  Session(Plugin& plugin, unsigned seed) : plugin(plugin), rng(seed) {}
+  Session(Plugin& plugin, unsigned seed) : plugin(plugin), rng(seed), late(Pick(3)) {}
 
   void Run(int steps) {
     for (int step = 0; step < steps; ++step) {
-      switch (Pick(6)) {
+      switch (Pick(8)) {
       case 0:
         ChoosePreset();
         break;
@@ -88,31 +92,15 @@ public:
       case 3:
         LoadSaved();
         break;
+      case 4:
+        MakeControllerAgain();
+        break;
       default:
         Block(false);
         break;
       }
     }
-    for (int i = 0; i < 3; ++i)
-      Block(false);
-  }
-
-  void Block(bool automate) {
-    IEditController& controller = *plugin.controller();
-    const std::vector<EditCall>& edits = plugin.log().edits;
-    for (; forwarded < edits.size(); ++forwarded) {
-      const EditCall& edit = edits[forwarded];
-      if (edit.kind != EditCall::Kind::Perform)
-        continue;
-      plugin.inputChanges().add(edit.id, 0, edit.value);
-      controller.setParamNormalized(edit.id, edit.value);
-    }
-    if (automate) {
-      const int idx = Pick(kNumOrvaneEQParams + 1);
-      const ParamID id = idx == kNumOrvaneEQParams ? kBypass : ParamID(idx);
-      plugin.setParameter(id, id == kBypass ? double(Pick(2)) : Uniform());
-    }
-    plugin.process(kBlock);
+    PlayEverything();
   }
 
   // Where the processor's state and its controller's values differ; empty when they agree.
@@ -120,23 +108,90 @@ public:
     const StateValues processor = ReadProcessorState(plugin.processorState());
     if (processor.values.size() != size_t(kNumOrvaneEQParams))
       return "no processor state";
+    return ControllerOff(processor);
+  }
+
+  // Where either half is off the values of the session's last load, when nothing changed a
+  // value after it (no automation, no preset choice); empty otherwise.
+  std::string OffTheLastLoad() {
+    if (lastLoad < 0)
+      return "";
+    const StateValues loaded = ReadProcessorState(saved[size_t(lastLoad)].processor);
+    const StateValues processor = ReadProcessorState(plugin.processorState());
+    std::string found;
+    if (processor.bypassed != loaded.bypassed)
+      found += " processor:Bypass";
+    for (int i = 0; i < kNumOrvaneEQParams; ++i)
+      if (!Near(i, processor.values[size_t(i)], loaded.values[size_t(i)]))
+        found += std::string(" processor:") + kOrvaneEQParamSpecs[i].name;
+    const std::string controller = ControllerOff(loaded);
+    return found + (controller.empty() ? "" : " controller:" + controller);
+  }
+
+  int Late() const { return late; }
+
+private:
+  struct DueEdit {
+    int block;
+    ParamID id;
+    ParamValue value;
+  };
+
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+  double Uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); }
+
+  static bool Near(int idx, double a, double b) {
+    const OrvaneEQParamSpec& spec = kOrvaneEQParamSpecs[idx];
+    return std::fabs(a - b) <= 1e-9 * (spec.maxValue - spec.minValue);
+  }
+
+  // The parameters whose value the controller shows differently from `state`.
+  std::string ControllerOff(const StateValues& state) {
     IEditController& controller = *plugin.controller();
     std::string found;
-    if (processor.bypassed != (controller.getParamNormalized(kBypass) > 0.5))
+    if (state.bypassed != (controller.getParamNormalized(kBypass) > 0.5))
       found += " Bypass";
     for (int i = 0; i < kNumOrvaneEQParams; ++i) {
       const double shown =
           controller.normalizedParamToPlain(ParamID(i), controller.getParamNormalized(ParamID(i)));
-      const OrvaneEQParamSpec& spec = kOrvaneEQParamSpecs[i];
-      if (std::fabs(processor.values[size_t(i)] - shown) > 1e-9 * (spec.maxValue - spec.minValue))
-        found += std::string(" ") + spec.name;
+      if (!Near(i, state.values[size_t(i)], shown))
+        found += std::string(" ") + kOrvaneEQParamSpecs[i].name;
     }
     return found;
   }
 
-private:
-  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
-  double Uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); }
+  void Block(bool automate) {
+    const std::vector<EditCall>& edits = plugin.log().edits;
+    for (; performed < edits.size(); ++performed)
+      if (edits[performed].kind == EditCall::Kind::Perform)
+        due.push_back({next + late, edits[performed].id, edits[performed].value});
+    std::vector<DueEdit> waiting;
+    for (const DueEdit& edit : due) {
+      if (edit.block > next) {
+        waiting.push_back(edit);
+        continue;
+      }
+      plugin.inputChanges().add(edit.id, 0, edit.value);
+      plugin.controller()->setParamNormalized(edit.id, edit.value);
+    }
+    due = std::move(waiting);
+    if (automate) {
+      const int idx = Pick(kNumOrvaneEQParams + 1);
+      const ParamID id = idx == kNumOrvaneEQParams ? kBypass : ParamID(idx);
+      plugin.setParameter(id, id == kBypass ? double(Pick(2)) : Uniform());
+      lastLoad = -1;
+    }
+    plugin.process(kBlock);
+    ++next;
+  }
+
+  // Blocks until every edit the controller performed has been played, and three more.
+  void PlayEverything() {
+    while (!due.empty() || performed < plugin.log().edits.size())
+      Block(false);
+    for (int i = 0; i < 3; ++i)
+      Block(false);
+  }
 
   void ChoosePreset() {
     ParameterInfo info{};
@@ -145,27 +200,52 @@ private:
         info = p;
     plugin.controller()->setParamNormalized(kPreset,
                                             double(Pick(info.stepCount)) / double(info.stepCount));
+    lastLoad = -1;
   }
 
   void Save() { saved.push_back({plugin.processorState(), plugin.controllerState()}); }
 
-  // The processor's state, then 0 to 3 blocks, then the controller's two states.
+  // Either half first, then 0 to 3 blocks, then the other half.
   void LoadSaved() {
     if (saved.empty())
       return;
-    const SavedStates& states = saved[size_t(Pick(int(saved.size())))];
-    ASSERT_EQ(Load(*plugin.component(), states.processor), kResultOk);
+    const int chosen = Pick(int(saved.size()));
+    const SavedStates& states = saved[size_t(chosen)];
+    const bool controllerFirst = Pick(2) == 1;
+    if (!controllerFirst)
+      ASSERT_EQ(Load(*plugin.component(), states.processor), kResultOk);
+    else
+      LoadController(states);
     for (int i = Pick(4); i > 0; --i)
       Block(false);
+    if (!controllerFirst)
+      LoadController(states);
+    else
+      ASSERT_EQ(Load(*plugin.component(), states.processor), kResultOk);
+    lastLoad = chosen;
+  }
+
+  void LoadController(const SavedStates& states) {
     ASSERT_EQ(Load(*plugin.controller(), states.processor, &IEditController::setComponentState),
               kResultOk);
     ASSERT_EQ(Load(*plugin.controller(), states.controller, &IEditController::setState), kResultOk);
   }
 
+  // The host plays what the old controller performed before it closes it.
+  void MakeControllerAgain() {
+    PlayEverything();
+    std::string error;
+    ASSERT_TRUE(plugin.recreateController(error)) << error;
+  }
+
   Plugin& plugin;
   std::mt19937 rng;
-  size_t forwarded = 0;
+  int late;             // blocks after the next one that the host plays an edit in
+  size_t performed = 0; // the edits of the log already taken into `due`
+  int next = 0;         // the block that begins next
+  std::vector<DueEdit> due;
   std::vector<SavedStates> saved;
+  int lastLoad = -1; // the saved states last loaded, while nothing changed a value after them
 };
 
 TEST(OrvaneEQSession, TheProcessorEndsOnItsControllersValues) {
@@ -181,13 +261,16 @@ TEST(OrvaneEQSession, TheProcessorEndsOnItsControllersValues) {
     plugin->activate(48000, kBlock);
     Session session(*plugin, seed);
     session.Run(40);
-    const std::string disagreement = session.Disagreement();
+    const std::string disagreement = session.Disagreement() + session.OffTheLastLoad();
     if (disagreement.empty())
       continue;
     if (failed++ == 0)
-      first = "seed " + std::to_string(seed) + ":" + disagreement;
+      first = "seed " + std::to_string(seed) + " (edits " + std::to_string(session.Late()) +
+              " blocks late):" + disagreement;
   }
-  EXPECT_EQ(failed, 0u) << "sessions whose processor ends off its controller; the first, " << first;
+  EXPECT_EQ(failed, 0u) << "sessions whose processor ends off its controller or off their last "
+                           "load; the first, "
+                        << first;
 }
 
 } // namespace

@@ -83,37 +83,64 @@ bool Plugin::build(const FUID& processorClass, std::string& error) {
 
   controller_ = queryOf<IEditController>(component_);
   single = controller_ != nullptr;
-  if (!controller_) {
-    TUID controllerClass = {};
-    if (component_->getControllerClassId(controllerClass) != kResultOk) {
-      error = "the component names no controller class";
-      return false;
-    }
-    obj = nullptr;
-    if (factory->createInstance(controllerClass, IEditController::iid, &obj) != kResultOk || !obj) {
-      error = "createInstance of the controller class failed";
-      return false;
-    }
-    controller_ = static_cast<IEditController*>(obj);
-    if (controller_->initialize(static_cast<IHostApplication*>(host)) != kResultOk) {
-      error = "IEditController::initialize failed";
-      releaseAndClear(controller_);
-      return false;
-    }
-    controllerInitialized = true;
-  }
+  if (!controller_ && !makeController(error))
+    return false;
   controller_->setComponentHandler(static_cast<IComponentHandler*>(handler));
   connectHalves();
+  syncController();
+  readBuses();
+  return true;
+}
 
-  // The controller learns the processor's state before anything else.
+bool Plugin::makeController(std::string& error) {
+  TUID controllerClass = {};
+  if (component_->getControllerClassId(controllerClass) != kResultOk) {
+    error = "the component names no controller class";
+    return false;
+  }
+  void* obj = nullptr;
+  if (module.factory()->createInstance(controllerClass, IEditController::iid, &obj) != kResultOk ||
+      !obj) {
+    error = "createInstance of the controller class failed";
+    return false;
+  }
+  controller_ = static_cast<IEditController*>(obj);
+  if (controller_->initialize(static_cast<IHostApplication*>(host)) != kResultOk) {
+    error = "IEditController::initialize failed";
+    releaseAndClear(controller_);
+    return false;
+  }
+  controllerInitialized = true;
+  return true;
+}
+
+// The controller learns the processor's state before anything else.
+void Plugin::syncController() {
   MemoryStream* state = new MemoryStream;
   if (component_->getState(state) == kResultOk) {
     state->rewind();
     controller_->setComponentState(state);
   }
   state->release();
+}
 
-  readBuses();
+bool Plugin::recreateController(std::string& error) {
+  if (single) {
+    error = "one object is both halves";
+    return false;
+  }
+  closeView();
+  disconnectHalves();
+  controller_->setComponentHandler(nullptr);
+  if (controllerInitialized)
+    controller_->terminate();
+  controllerInitialized = false;
+  releaseAndClear(controller_);
+  if (!makeController(error))
+    return false;
+  controller_->setComponentHandler(static_cast<IComponentHandler*>(handler));
+  connectHalves();
+  syncController();
   return true;
 }
 

@@ -114,6 +114,13 @@ public:
   Steinberg::tresult restoreState(const std::vector<std::uint8_t>& processor,
                                   const std::vector<std::uint8_t>& controller);
 
+  // As a host that closes the controller and makes it again for the same processor: view
+  // closed, halves disconnected, controller terminated and released; a new one made from the
+  // class the component names, given the handler, connected and synced with the processor's
+  // state. False, with the reason in error, when that fails (the plug-in then has no
+  // controller).
+  bool recreateController(std::string& error);
+
   // ---- view ----
   // createView("editor"), setFrame, attached to a stand-in X11 parent. Null when the
   // controller has no view or the view refuses the platform.
@@ -124,6 +131,8 @@ public:
 private:
   Plugin(Module& module, PluginOptions options);
   bool build(const Steinberg::FUID& processorClass, std::string& error);
+  bool makeController(std::string& error);
+  void syncController();
   void connectHalves();
   void disconnectHalves();
   void readBuses();
