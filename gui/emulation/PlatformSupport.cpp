@@ -17,14 +17,21 @@
 namespace {
 
 // Timers.
+//
+// The list says which timer each window and id has; the run loop only runs them. A run-loop
+// timer runs its callback only while its entry stands in the list, and each SetTimer registers
+// its run-loop timer only after the entry it replaces has left the list. So taking an entry out
+// of the list ends that timer at once, on every thread, even before its run-loop timer is gone.
 struct WindowTimer {
   HWND window;
   uintptr_t id;
-  orvane::RunLoop::TimerId timer;
+  uint64_t setting;               // the SetTimer call that made the entry, unique
+  orvane::RunLoop::TimerId timer; // kNoTimer while that call is still registering it
 };
 
 // Guards the window timers' list. Never held across a call into the run loop: the loop holds
-// its own lock while a timer runs, and a timer's callback may set or kill timers itself.
+// its own lock while a timer runs, and a timer's callback checks its entry here and may set or
+// kill timers itself.
 std::recursive_mutex& timerLock() {
   static std::recursive_mutex* lock = new std::recursive_mutex;
   return *lock;
@@ -35,23 +42,79 @@ std::vector<WindowTimer>& windowTimers() {
   return *timers;
 }
 
-// Takes the window's timers with that id (every one for id -1) out of the list.
+uint64_t lastSetting = 0; // under timerLock()
+
+// Takes the window's timers with that id (every one for id -1) out of the list, which ends
+// them. Returns those of their run-loop timers that are already registered.
 std::vector<orvane::RunLoop::TimerId> takeWindowTimers(HWND window, uintptr_t id) {
   std::vector<orvane::RunLoop::TimerId> taken;
   std::lock_guard<std::recursive_mutex> guard(timerLock());
   std::vector<WindowTimer>& timers = windowTimers();
   for (size_t i = timers.size(); i-- > 0;) {
     if (timers[i].window == window && (id == static_cast<uintptr_t>(-1) || timers[i].id == id)) {
-      taken.push_back(timers[i].timer);
+      if (timers[i].timer != orvane::RunLoop::kNoTimer)
+        taken.push_back(timers[i].timer);
       timers.erase(timers.begin() + static_cast<ptrdiff_t>(i));
     }
   }
   return taken;
 }
 
+// Puts a new setting's entry in place of the window's timers of that id, in one step: the last
+// call wins. Returns the setting; `replaced` receives the run-loop timers to remove.
+uint64_t replaceWindowTimers(HWND window, uintptr_t id,
+                             std::vector<orvane::RunLoop::TimerId>& replaced) {
+  std::lock_guard<std::recursive_mutex> guard(timerLock());
+  replaced = takeWindowTimers(window, id);
+  const uint64_t setting = ++lastSetting;
+  windowTimers().push_back(WindowTimer{window, id, setting, orvane::RunLoop::kNoTimer});
+  return setting;
+}
+
+WindowTimer* findSetting(uint64_t setting) {
+  for (WindowTimer& entry : windowTimers())
+    if (entry.setting == setting)
+      return &entry;
+  return nullptr;
+}
+
+bool settingStands(uint64_t setting) {
+  std::lock_guard<std::recursive_mutex> guard(timerLock());
+  return findSetting(setting) != nullptr;
+}
+
+// Records the setting's run-loop timer; false when another call has ended the setting meanwhile.
+bool recordRunLoopTimer(uint64_t setting, orvane::RunLoop::TimerId timer) {
+  std::lock_guard<std::recursive_mutex> guard(timerLock());
+  WindowTimer* entry = findSetting(setting);
+  if (entry)
+    entry->timer = timer;
+  return entry != nullptr;
+}
+
 void removeRunLoopTimers(const std::vector<orvane::RunLoop::TimerId>& timers) {
   for (orvane::RunLoop::TimerId timer : timers)
     orvane::RunLoop::instance().removeTimer(timer);
+}
+
+// Returns once a pump running on another thread has finished: every call into the loop waits
+// for one, and callbacks run only inside pumps. On the pumping thread itself it returns at once.
+void waitForRunningPump() {
+  static_cast<void>(orvane::RunLoop::instance().isRegistered(orvane::RunLoop::kNoTimer));
+}
+
+// Runs the window's callback, or the window's own WINEMU_Timer:, while the setting stands.
+orvane::RunLoop::Callback windowTimerCallback(HWND window, uintptr_t id, uint64_t setting,
+                                              TIMERPROC callback) {
+  auto* target = dynamic_cast<WinemuTimerTarget*>(window);
+  return [window, id, setting, callback, target] {
+    if (!settingStands(setting))
+      return;
+    if (target)
+      target->WINEMU_Timer(id);
+    else
+      callback(window, WM_TIMER, id, GetTickCount());
+  };
 }
 
 uint64_t toFileTime(time_t seconds) {
@@ -113,31 +176,28 @@ void lstrcpyn(char* dest, const char* src, int n) {
 }
 
 uintptr_t SetTimer(HWND window, uintptr_t id, unsigned ms, TIMERPROC callback) {
+  // A window that answers WINEMU_Timer: gets the timer itself.
   if (!callback && !dynamic_cast<WinemuTimerTarget*>(window))
     return 0;
-  // A window that answers WINEMU_Timer: gets the timer itself.
-  auto* target = dynamic_cast<WinemuTimerTarget*>(window);
-  const orvane::RunLoop::TimerId timer =
-      orvane::RunLoop::instance().addTimer(ms, [window, id, callback, target] {
-        if (target)
-          target->WINEMU_Timer(id);
-        else
-          callback(window, WM_TIMER, id, GetTickCount());
-      });
-  // The new timer replaces the window's timer of that id, also one another thread set
-  // meanwhile: the last call wins.
   std::vector<orvane::RunLoop::TimerId> replaced;
-  {
-    std::lock_guard<std::recursive_mutex> guard(timerLock());
-    replaced = takeWindowTimers(window, id);
-    windowTimers().push_back(WindowTimer{window, id, timer});
-  }
+  const uint64_t setting = replaceWindowTimers(window, id, replaced);
   removeRunLoopTimers(replaced);
+  // Registered only now, so that no pump runs both the replaced timer and this one: from another
+  // thread, adding waits for a running pump.
+  const orvane::RunLoop::TimerId timer =
+      orvane::RunLoop::instance().addTimer(ms, windowTimerCallback(window, id, setting, callback));
+  // Replaced or killed meanwhile by a call that could not know this run-loop timer yet (it no
+  // longer runs): it is left to this call to remove.
+  if (!recordRunLoopTimer(setting, timer))
+    orvane::RunLoop::instance().removeTimer(timer);
   return id;
 }
 
 void KillTimer(HWND window, uintptr_t id) {
   removeRunLoopTimers(takeWindowTimers(window, id));
+  // Another thread's SetTimer or KillTimer may have taken the timer out of the list and not yet
+  // off the loop: it no longer starts, but it may be running right now.
+  waitForRunningPump();
 }
 
 void RunLoopFor(int ms) {

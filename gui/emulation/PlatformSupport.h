@@ -84,6 +84,10 @@ void NSStringToCString(CFStringRef string, char* buffer, int size);
 void lstrcpyn(char* dest, const char* src, int n);
 
 // Timers on the process-wide run loop; the callback gets (window, WM_TIMER, id, tick count).
+// SetTimer and KillTimer may be called on any thread, in a timer's callback too. A window has
+// one timer per id, the one of the last SetTimer; once SetTimer or KillTimer returns, the timer
+// it replaced or killed is not running and never runs again (a callback that ends its own
+// timer finishes its run).
 typedef void (*TIMERPROC)(HWND window, unsigned message, uintptr_t id, DWORD time);
 uintptr_t SetTimer(HWND window, uintptr_t id, unsigned ms, TIMERPROC callback);
 void KillTimer(HWND window, uintptr_t id); // id -1 removes all of the window's timers

@@ -139,6 +139,210 @@ TEST(Timers, ACallbackAndAnotherThreadSetAndKillTimersAtOnce) {
   loop.setClock({});
 }
 
+// Waits for what other threads bring about. A deadlock fails the run instead of hanging it.
+template <class Condition> void waitFor(Condition happened, const char* what) {
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (!happened()) {
+    if (Clock::now() >= deadline) {
+      std::fprintf(stderr, "%s did not happen in 60 s\n", what);
+      std::abort();
+    }
+    std::this_thread::yield();
+  }
+}
+
+// Pumps the run loop on a thread of its own, as a host's GUI thread does, until it is
+// destroyed. Each pump is 10 ms after the one before on the loop's clock, and the tests leave
+// that clock at 0, so every timer of 10 ms is due in every pump.
+class PumpingThread {
+public:
+  // Counts the pumps of every such thread, whose times go on from one to the next; read by
+  // timer callbacks, which run on the pumping thread.
+  static inline uint64_t pumps = 0;
+  static uint64_t lastPumpMs() { return 10 * pumps; }
+
+  PumpingThread()
+      : thread([this] {
+          while (!stop.load()) {
+            ++pumps;
+            orvane::RunLoop::instance().pump(lastPumpMs());
+          }
+        }) {}
+  ~PumpingThread() {
+    stop = true;
+    thread.join();
+  }
+
+private:
+  std::atomic<bool> stop{false};
+  std::thread thread;
+};
+
+// Two threads replace one window's timer over and over while the loop runs it. A replaced
+// timer never runs in the pump that runs its replacement, so no pump runs the window's timer
+// twice; in the end the window has the one timer of the last call.
+TEST(Timers, ReplacedFromOtherThreadsAWindowHasOneTimerToRun) {
+  orvane::RunLoop& loop = orvane::RunLoop::instance();
+  orvane::ManualClock clock(0);
+  loop.setClock(clock.clock());
+  const size_t timersBefore = loop.timerCount();
+  static NSObject window;
+  static std::atomic<int> runs;
+  static int secondRunsInAPump;
+  static uint64_t lastRunPump;
+  runs = 0;
+  secondRunsInAPump = 0;
+  lastRunPump = 0;
+  TIMERPROC count = [](HWND, unsigned, uintptr_t, DWORD) {
+    if (lastRunPump == PumpingThread::pumps)
+      ++secondRunsInAPump;
+    lastRunPump = PumpingThread::pumps;
+    ++runs;
+  };
+  {
+    PumpingThread pumping;
+    SetTimer(&window, 1, 10, count);
+    waitFor([] { return runs.load() > 0; }, "the timer's first run");
+    std::atomic<int> ready{0}, finished{0};
+    const auto replace = [&ready, &finished, count] {
+      ++ready; // both begin together, so that their calls overlap
+      while (ready.load() < 2)
+        std::this_thread::yield();
+      for (int i = 0; i < 20000; ++i)
+        SetTimer(&window, 1, 10, count);
+      ++finished;
+    };
+    std::thread first(replace), second(replace);
+    waitFor([&finished] { return finished.load() == 2; }, "replacing the timer");
+    first.join();
+    second.join();
+  }
+  EXPECT_EQ(secondRunsInAPump, 0);
+  EXPECT_EQ(loop.timerCount(), timersBefore + 1);
+  const int runsBefore = runs.load();
+  loop.pump(PumpingThread::lastPumpMs() + 10);
+  EXPECT_EQ(runs.load(), runsBefore + 1);
+  KillTimer(&window, 1);
+  EXPECT_EQ(loop.timerCount(), timersBefore);
+  loop.setClock({});
+}
+
+enum class TimerCall { Set, Kill };
+
+// Two threads end a window's running timer at once, each by replacing or killing it. However
+// their calls interleave, once the first of them has returned the ended timer's callback
+// neither runs nor is still running, on any thread.
+TEST(Timers, OnceARacingCallReturnsTheTimerItEndedNeverRunsAgain) {
+  struct Race {
+    const char* name;
+    TimerCall first, second;
+  };
+  const Race races[] = {{"kill and kill", TimerCall::Kill, TimerCall::Kill},
+                        {"set and kill", TimerCall::Set, TimerCall::Kill},
+                        {"set and set", TimerCall::Set, TimerCall::Set}};
+  orvane::RunLoop& loop = orvane::RunLoop::instance();
+  orvane::ManualClock clock(0);
+  loop.setClock(clock.clock());
+  const size_t timersBefore = loop.timerCount();
+  static NSObject window;
+  static std::atomic<bool> aCallReturned;
+  static std::atomic<int> endedRuns, lateRuns;
+  TIMERPROC ended = [](HWND, unsigned, uintptr_t, DWORD) {
+    ++endedRuns;
+    std::this_thread::yield(); // a callback that takes a while, so that the calls overlap it
+    // Still running when a call returned, or started after that.
+    if (aCallReturned.load())
+      ++lateRuns;
+  };
+  TIMERPROC replacement = [](HWND, unsigned, uintptr_t, DWORD) {};
+  constexpr int rounds = 2000;
+
+  for (const Race& race : races) {
+    SCOPED_TRACE(race.name);
+    lateRuns = 0;
+    PumpingThread pumping;
+    std::atomic<int> startedRound{0}, finishedCalls{0};
+    const auto callEveryRound = [&startedRound, &finishedCalls, replacement](TimerCall call) {
+      for (int round = 1; round <= rounds; ++round) {
+        waitFor([&] { return startedRound.load() >= round; }, "the next round");
+        if (call == TimerCall::Set)
+          SetTimer(&window, 1, 10, replacement);
+        else
+          KillTimer(&window, 1);
+        aCallReturned = true;
+        ++finishedCalls;
+      }
+    };
+    std::thread first(callEveryRound, race.first), second(callEveryRound, race.second);
+    for (int round = 1; round <= rounds; ++round) {
+      aCallReturned = false;
+      SetTimer(&window, 1, 10, ended);
+      const int runsBefore = endedRuns.load();
+      waitFor([runsBefore] { return endedRuns.load() > runsBefore; }, "the timer's run");
+      startedRound = round;
+      waitFor([&] { return finishedCalls.load() == 2 * round; }, "the racing calls");
+      KillTimer(&window, 1);
+    }
+    first.join();
+    second.join();
+    EXPECT_EQ(lateRuns.load(), 0);
+    EXPECT_EQ(loop.timerCount(), timersBefore);
+  }
+  loop.setClock({});
+}
+
+// A timer's callback may end its own timer, on the loop's thread under the loop's lock: killed,
+// it never runs again; replaced, its successor runs on its own schedule from then on.
+TEST(Timers, ACallbackCanKillOrReplaceItsOwnTimer) {
+  struct OwnTimerCase {
+    const char* name;
+    void (*fromCallback)(HWND window);
+    int ownRuns, successorRuns, otherRuns;
+  };
+  static int ownRuns, successorRuns, otherRuns;
+  static void (*fromCallback)(HWND);
+  static const TIMERPROC successor = [](HWND, unsigned, uintptr_t, DWORD) { ++successorRuns; };
+  // The window also has timer 2, first due after the own timer's first run.
+  const OwnTimerCase cases[] = {
+      {"kills itself", [](HWND window) { KillTimer(window, 1); }, 1, 0, 2},
+      {"kills all of its window's timers",
+       [](HWND window) { KillTimer(window, static_cast<uintptr_t>(-1)); }, 1, 0, 0},
+      {"replaces itself", [](HWND window) { SetTimer(window, 1, 20, successor); }, 1, 2, 2},
+      {"kills and sets itself again",
+       [](HWND window) {
+         KillTimer(window, 1);
+         SetTimer(window, 1, 20, successor);
+       },
+       1, 2, 2},
+  };
+  orvane::RunLoop& loop = orvane::RunLoop::instance();
+  orvane::ManualClock clock(0);
+  loop.setClock(clock.clock());
+  const size_t timersBefore = loop.timerCount();
+  for (const OwnTimerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ownRuns = successorRuns = otherRuns = 0;
+    fromCallback = c.fromCallback;
+    NSObject window;
+    SetTimer(&window, 1, 10, [](HWND window, unsigned, uintptr_t, DWORD) {
+      ++ownRuns;
+      fromCallback(window);
+    });
+    SetTimer(&window, 2, 25, [](HWND, unsigned, uintptr_t, DWORD) { ++otherRuns; });
+    for (int pump = 0; pump < 5; ++pump) { // at 10, 20, 30, 40 and 50 ms
+      clock.advance(10);
+      loop.pump();
+    }
+    EXPECT_EQ(ownRuns, c.ownRuns);
+    EXPECT_EQ(successorRuns, c.successorRuns);
+    EXPECT_EQ(otherRuns, c.otherRuns);
+    KillTimer(&window, static_cast<uintptr_t>(-1));
+    EXPECT_EQ(loop.timerCount(), timersBefore);
+    clock.set(0);
+  }
+  loop.setClock({});
+}
+
 DWORD sleeper(void* ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(*static_cast<int*>(ms)));
   return 0;
