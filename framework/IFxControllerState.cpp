@@ -7,8 +7,6 @@
 #include "framework/ProcessorState.h"
 #include "framework/StateStream.h"
 
-#include <vector>
-
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
