@@ -1,6 +1,9 @@
 // The compressor's AAX chunk as a host hands it back, through the shipped bundle in the
 // recording AAX host: any data is compared with the active state (CompareActiveChunk) and
 // restored (SetChunk), and afterwards the effect still saves a chunk that it reads back.
+// One host and one instance serve every input, so what the host records (its call log, the
+// automation requests a restored chunk posts, which nobody here confirms) is dropped after
+// each input: kept, it would grow with every input until the fuzzer's memory limit.
 #include "FakeAAXBundle.h"
 #include "FakeAAXHost.h"
 #include "FakeEffectInstance.h"
@@ -21,6 +24,15 @@ struct Session {
   std::unique_ptr<aaxhost::FakeEffectInstance> instance;
 };
 Session* gSession = nullptr;
+
+// What the host has recorded so far, forgotten; the effect and its parameters stay as they are.
+void ForgetHostRecords(aaxhost::FakeAAXHost& host) {
+  host.log.Clear();
+  host.automation.pendingRequests.clear();
+  host.controller.packets.clear();
+  for (aaxhost::FakeHostServices* services : host.factory.Services())
+    services->traces.clear();
+}
 
 void Fail(const char* what) {
   std::fprintf(stderr, "%s\n", what);
@@ -61,5 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> saved = instance.SaveChunk(kChunkID);
   if (saved.empty() || instance.RestoreChunk(kChunkID, saved) != AAX_SUCCESS)
     Fail("after a restore the effect no longer saves a chunk it reads back");
+  ForgetHostRecords(gSession->host);
   return 0;
 }

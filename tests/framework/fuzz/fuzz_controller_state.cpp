@@ -39,6 +39,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  for (orvane::testhost::Plugin* plugin : gPlugins)
+    fuzzplugins::ForgetHostLog(*plugin);
   FuzzBytes in(data, size);
   const uint8_t how = in.Byte();
   orvane::testhost::Plugin& plugin = *gPlugins[how & 1];

@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzBytes in(data, size);
   orvane::testhost::Plugin& plugin = *gBare;
+  fuzzplugins::ForgetHostLog(plugin);
   std::vector<std::vector<uint8_t>> dataEvents; // kept until the block has run
   while (in.Left() > 0) {
     const uint8_t kind = in.Byte();

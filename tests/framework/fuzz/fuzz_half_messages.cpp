@@ -9,6 +9,7 @@
 // whose low two bits pick the name ("GAIN", "GAIN_REDUCTION", "data", "offset") and the next
 // two the type (int, float, binary, string), then 8 bytes for an int or a float, a uint16
 // length and that many bytes for a binary, or a length byte and that many bytes for a string.
+#include "tests/bareplugin/BareController.h"
 #include "tests/bareplugin/BarePluginIDs.h"
 #include "tests/framework/fuzz/FuzzBytes.h"
 #include "tests/framework/fuzz/ShippedPlugins.h"
@@ -52,6 +53,16 @@ void AddAttribute(IAttributeList& list, FuzzBytes& in) {
   }
 }
 
+// The bare plug-in's controller keeps every MIDI message and SysEx that reaches it, for its
+// own tests to read. Nothing here reads them, and kept across inputs they would grow with
+// every input that sends it one. The bundle's controller class is bare::BareController, built
+// from the same header, so the host's IEditController is one.
+void ForgetBareControllerRecords(orvane::testhost::Plugin& plugin) {
+  auto* controller = static_cast<bare::BareController*>(plugin.controller());
+  controller->midiFromProcessor.clear();
+  controller->sysExFromProcessor.clear();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -63,6 +74,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  for (orvane::testhost::Plugin* plugin : gPlugins)
+    fuzzplugins::ForgetHostLog(*plugin);
+  ForgetBareControllerRecords(*gPlugins[2]);
   FuzzBytes in(data, size);
   const uint8_t where = in.Byte();
   orvane::testhost::Plugin& plugin = *gPlugins[(where & 0x7f) % 3];
