@@ -35,9 +35,8 @@ inline orvane::testhost::Plugin& Load(const char* bundle, const Steinberg::FUID&
 
 // Drops what the test host recorded of the plug-in's calls (edits, restarts, messages, ...):
 // nothing here reads it, and kept across inputs it would grow with every input whose road
-// calls the host. The context
-// menus stay, since a live menu refers to its record; only an open view makes them, and no
-// target opens one.
+// calls the host. The context menus stay, since a live menu refers to its record; only an open
+// view makes them, and no target opens one.
 inline void ForgetHostLog(orvane::testhost::Plugin& plugin) {
   orvane::testhost::HostLog& log = plugin.log();
   log.edits.clear();
