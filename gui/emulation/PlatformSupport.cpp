@@ -97,12 +97,6 @@ void removeRunLoopTimers(const std::vector<orvane::RunLoop::TimerId>& timers) {
     orvane::RunLoop::instance().removeTimer(timer);
 }
 
-// Returns once a pump running on another thread has finished: every call into the loop waits
-// for one, and callbacks run only inside pumps. On the pumping thread itself it returns at once.
-void waitForRunningPump() {
-  static_cast<void>(orvane::RunLoop::instance().isRegistered(orvane::RunLoop::kNoTimer));
-}
-
 // Runs the window's callback, or the window's own WINEMU_Timer:, while the setting stands.
 orvane::RunLoop::Callback windowTimerCallback(HWND window, uintptr_t id, uint64_t setting,
                                               TIMERPROC callback) {
@@ -197,7 +191,7 @@ void KillTimer(HWND window, uintptr_t id) {
   removeRunLoopTimers(takeWindowTimers(window, id));
   // Another thread's SetTimer or KillTimer may have taken the timer out of the list and not yet
   // off the loop: it no longer starts, but it may be running right now.
-  waitForRunningPump();
+  orvane::RunLoop::instance().waitForRunningPump();
 }
 
 void RunLoopFor(int ms) {

@@ -71,6 +71,11 @@ bool RunLoop::isRegistered(TimerId id) const {
   return find(id) != nullptr;
 }
 
+void RunLoop::waitForRunningPump() const {
+  // A pump holds the lock while it runs callbacks; the lock is recursive for the pumping thread.
+  std::lock_guard<std::recursive_mutex> lock(mutex);
+}
+
 std::size_t RunLoop::timerCount() const {
   std::lock_guard<std::recursive_mutex> lock(mutex);
   return static_cast<std::size_t>(std::count_if(timers.begin(), timers.end(),

@@ -56,6 +56,9 @@ public:
   bool removeTimer(TimerId id);
   bool isRegistered(TimerId id) const;
   std::size_t timerCount() const;
+  // Returns once a pump running on another thread has finished, so that no callback of a timer
+  // removed before this call is still running; on the pumping thread itself, at once.
+  void waitForRunningPump() const;
 
   // Runs every timer that is due at the clock's time / at `nowMs`. A pump started from inside
   // a timer callback does nothing.
