@@ -87,7 +87,18 @@ void lstrcpyn(char* dest, const char* src, int n);
 // SetTimer and KillTimer may be called on any thread, in a timer's callback too. A window has
 // one timer per id, the one of the last SetTimer; once SetTimer or KillTimer returns, the timer
 // it replaced or killed is not running and never runs again (a callback that ends its own
-// timer finishes its run).
+// timer finishes its run). A replacement of 0 ms set during a pump (by a callback) runs at the
+// end of that pump, as the run loop runs such timers, so that pump may run both the replaced
+// timer and its replacement.
+//
+// Called on a thread other than the one pumping the run loop, both wait until a running pump
+// has finished: SetTimer whenever it sets a timer, to take the replaced one off the loop and
+// register its own; KillTimer always, even when the window has no such timer, since another
+// call may have taken the timer out of the list while its callback still runs. In a timer's
+// callback (on the pumping thread) neither waits. So a timer callback must never wait for a
+// thread that may be calling SetTimer or KillTimer (join it, wait for its event, take a lock it
+// holds across the call), and no thread may call them while holding anything a timer callback
+// waits for: the pump and the call would wait for each other, with no time limit.
 typedef void (*TIMERPROC)(HWND window, unsigned message, uintptr_t id, DWORD time);
 uintptr_t SetTimer(HWND window, uintptr_t id, unsigned ms, TIMERPROC callback);
 void KillTimer(HWND window, uintptr_t id); // id -1 removes all of the window's timers

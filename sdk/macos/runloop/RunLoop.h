@@ -8,7 +8,10 @@
 // Timers fire in registration order. A timer that is late fires once and keeps its phase (it
 // does not catch up on the periods it missed). A callback may add or remove any timer, itself
 // included, during a pump; a removed timer never fires again, and its callback is destroyed
-// only after the pump has finished with it. Calls from other threads wait for a running pump.
+// only after the pump has finished with it. Calls from other threads wait for a running pump
+// (every method takes the loop's lock, which a pump holds while it runs callbacks), so a timer
+// callback must never wait for a thread that may be calling into the loop: the two would wait
+// for each other with no time limit.
 //
 // Each binary (every plug-in bundle, every host) has its own copy of the loop. So that a host
 // can drive the loops of the bundles it loads in step with its own, a host process may publish

@@ -178,9 +178,13 @@ private:
   std::thread thread;
 };
 
-// Two threads replace one window's timer over and over while the loop runs it. A replaced
-// timer never runs in the pump that runs its replacement, so no pump runs the window's timer
-// twice; in the end the window has the one timer of the last call.
+// Two threads replace one window's timer over and over while the loop runs it. A replacement
+// set from another thread is registered only once the running pump has finished, so a replaced
+// timer never runs in the pump that runs its replacement, and no pump runs the window's timer
+// twice; in the end the window has the one timer of the last call. (That does not hold for a
+// replacement of 0 ms set by a callback during a pump: it runs at that pump's end, as the run
+// loop runs such timers, after the timer it replaced may have run. Here every replacement
+// comes from another thread.)
 TEST(Timers, ReplacedFromOtherThreadsAWindowHasOneTimerToRun) {
   orvane::RunLoop& loop = orvane::RunLoop::instance();
   orvane::ManualClock clock(0);
