@@ -6,7 +6,9 @@
 
 #include "base/source/fstring.h"
 #include "framework/HostNameFromContext.h"
+#include "framework/IFxBypassParameter.h"
 #include "framework/IFxParameter.h"
+#include "framework/IFxPresetParameter.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
 
 using namespace Steinberg;
@@ -98,13 +100,9 @@ void IFxController::AddPluginParameters() {
 
 void IFxController::AddBypassAndPresetParameters() {
   if (!IsInst())
-    parameters.addParameter(u"Bypass", nullptr, 1, 0.0,
-                            ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass,
-                            int32(kFxBypassParamID), kRootUnitId);
+    parameters.addParameter(new IFxBypassParameter);
   if (HasPresetParameter())
-    parameters.addParameter(u"Preset", u"", NPresets(), 0.0,
-                            ParameterInfo::kIsProgramChange | ParameterInfo::kIsList,
-                            int32(kFxPresetParamID), kRootUnitId);
+    parameters.addParameter(new IFxPresetParameter(mPresets));
 }
 
 // One unit per MIDI channel under "MIDI Controllers", each with the channel's 128 control

@@ -52,14 +52,13 @@ public:
   Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID id,
                                                    Steinberg::Vst::ParamValue value) override;
   Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
-  // The preset parameter reads as the name of the preset a value selects (and back); every
-  // other parameter as its parameter object says.
+  // Every parameter reads (and is read back) as its parameter object says; a preset value
+  // that selects no preset answers kResultFalse.
   Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID id,
                                                       Steinberg::Vst::ParamValue normalized,
                                                       Steinberg::Vst::String128 text) override;
-  Steinberg::tresult PLUGIN_API
-  getParamValueByString(Steinberg::Vst::ParamID id, Steinberg::Vst::TChar* text,
-                        Steinberg::Vst::ParamValue& normalized) override;
+  // The names of the "Factory Presets" list; kResultFalse for another list or an index outside
+  // the presets.
   Steinberg::tresult PLUGIN_API getProgramName(Steinberg::Vst::ProgramListID listId,
                                                Steinberg::int32 index,
                                                Steinberg::Vst::String128 name) override;

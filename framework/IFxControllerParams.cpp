@@ -2,9 +2,9 @@
 // the edits that go to the host.
 #include "framework/IFxController.h"
 
-#include "base/source/fstring.h"
+#include "framework/IFxPresetParameter.h"
 
-#include <cstring>
+#include <cmath>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -36,7 +36,10 @@ ParamValue PLUGIN_API IFxController::getParamNormalized(ParamID id) {
   return IsMidiControllerID(id) ? EditControllerEx1::getParamNormalized(id) : 0.0;
 }
 
+// NaN is no value: it is refused, with every parameter as it was.
 tresult PLUGIN_API IFxController::setParamNormalized(ParamID id, ParamValue value) {
+  if (std::isnan(value))
+    return kInvalidArgument;
   if (id < kFxBypassParamID) {
     if (IParam* param = GetParam(int(id))) {
       param->SetNormalized(value);
@@ -52,34 +55,14 @@ tresult PLUGIN_API IFxController::setParamNormalized(ParamID id, ParamValue valu
   return EditControllerEx1::setParamNormalized(id, value);
 }
 
+// A preset value that selects no slot has no text.
 tresult PLUGIN_API IFxController::getParamStringByValue(ParamID id, ParamValue normalized,
                                                         String128 text) {
   if (!text)
     return kInvalidArgument;
-  if (id != kFxPresetParamID || !HasPresetParameter())
-    return EditControllerEx1::getParamStringByValue(id, normalized, text);
-  const int idx = IPresetBank::PresetIndexFromNormalized(normalized, NPresets());
-  if (idx < 0)
-    return kResultFalse;
-  utf8ToUtf16(GetPresetName(idx), text, 128);
-  return kResultTrue;
-}
-
-tresult PLUGIN_API IFxController::getParamValueByString(ParamID id, TChar* text,
-                                                        ParamValue& normalized) {
-  if (!text)
-    return kInvalidArgument;
-  if (id == kFxPresetParamID && HasPresetParameter()) {
-    char name[128 * 3 + 1];
-    utf16ToUtf8(text, name, sizeof name);
-    for (int i = 0; i < NPresets(); ++i) {
-      if (std::strcmp(GetPresetName(i), name) == 0) {
-        normalized = double(i) / double(NPresets());
-        return kResultTrue;
-      }
-    }
-  }
-  return EditControllerEx1::getParamValueByString(id, text, normalized);
+  if (const auto* preset = FCast<IFxPresetParameter>(getParameterObject(id)))
+    return preset->NameSelected(normalized, text) ? kResultTrue : kResultFalse;
+  return EditControllerEx1::getParamStringByValue(id, normalized, text);
 }
 
 ParamValue PLUGIN_API IFxController::plainParamToNormalized(ParamID id, ParamValue plain) {

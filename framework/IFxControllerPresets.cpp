@@ -117,7 +117,7 @@ tresult PLUGIN_API IFxController::getProgramName(ProgramListID listId, int32 ind
                                                  String128 name) {
   if (!name)
     return kInvalidArgument;
-  if (NPresets() < 1 || listId != ProgramListID(kFxPresetParamID))
+  if (listId != ProgramListID(kFxPresetParamID) || index < 0 || index >= NPresets())
     return kResultFalse;
   utf8ToUtf16(GetPresetName(index), name, 128);
   return kResultOk;

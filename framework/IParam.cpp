@@ -175,13 +175,7 @@ bool IParam::ParseDisplayString(const char* text, double* normalized) const {
   if (!text || !normalized)
     return false;
   char trimmed[kDisplaySize];
-  while (IsWhitespace(*text))
-    ++text;
-  size_t n = strnlen(text, sizeof trimmed - 1);
-  while (n > 0 && IsWhitespace(text[n - 1]))
-    --n;
-  std::memcpy(trimmed, text, n);
-  trimmed[n] = 0;
+  CopyTrimmed(trimmed, text, sizeof trimmed);
 
   int textValue = 0;
   if (MapDisplayText(trimmed, &textValue)) {
@@ -189,13 +183,8 @@ bool IParam::ParseDisplayString(const char* text, double* normalized) const {
     return true;
   }
 
-  char* end = nullptr;
-  double v = std::strtod(trimmed, &end);
-  if (end == trimmed || !std::isfinite(v))
-    return false;
-  while (IsWhitespace(*end))
-    ++end;
-  if (*end && (!mLabel[0] || std::strcmp(end, mLabel) != 0))
+  double v = 0.0;
+  if (!ParseTypedNumber(trimmed, mLabel, &v))
     return false;
   *normalized = ToNormalized(mNegateDisplay ? -v : v);
   return true;

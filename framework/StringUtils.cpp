@@ -2,7 +2,9 @@
 
 #include "framework/KIT_String.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,54 @@ void ToLower(char* out, const char* in, int outSize) {
 
 bool IsWhitespace(char c) {
   return c == 9 || c == 10 || c == 13 || c == 32;
+}
+
+void CopyTrimmed(char* out, const char* in, int outSize) {
+  if (!out || outSize < 1)
+    return;
+  if (!in)
+    in = "";
+  while (IsWhitespace(*in))
+    ++in;
+  size_t n = strnlen(in, size_t(outSize - 1));
+  while (n > 0 && IsWhitespace(in[n - 1]))
+    --n;
+  std::memcpy(out, in, n);
+  out[n] = 0;
+}
+
+namespace {
+const char* SkipWhitespace(const char* text) {
+  while (IsWhitespace(*text))
+    ++text;
+  return text;
+}
+} // namespace
+
+bool ParseTypedNumber(const char* text, const char* unit, double* value) {
+  if (!text || !value)
+    return false;
+  text = SkipWhitespace(text);
+  char* end = nullptr;
+  const double parsed = std::strtod(text, &end);
+  if (end == text || !std::isfinite(parsed))
+    return false;
+  const char* rest = SkipWhitespace(end);
+  const size_t unitLength = unit ? std::strlen(unit) : 0;
+  if (unitLength > 0 && std::strncmp(rest, unit, unitLength) == 0)
+    rest = SkipWhitespace(rest + unitLength);
+  if (*rest)
+    return false;
+  *value = parsed;
+  return true;
+}
+
+bool ParseTypedNumberClamped(const char* text, double lo, double hi, double* value) {
+  double parsed = 0.0;
+  if (!value || !ParseTypedNumber(text, "", &parsed))
+    return false;
+  *value = std::clamp(parsed, lo, hi);
+  return true;
 }
 
 namespace {

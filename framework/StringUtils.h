@@ -8,6 +8,18 @@ void ToLower(char* out, const char* in, int outSize);
 // Tab, line feed, carriage return and blank.
 bool IsWhitespace(char c);
 
+// Copies in without its leading and trailing whitespace into out (outSize bytes, at least 1):
+// at most outSize - 1 bytes are taken from in, then the whitespace that ends them is dropped.
+void CopyTrimmed(char* out, const char* in, int outSize);
+
+// A number as a user types it into a host's parameter field: whitespace around it is ignored,
+// and it may be followed, with or without whitespace between, by exactly `unit` (when unit is
+// not empty). True, with *value set, for a finite number; false, with *value untouched, for
+// no number, any other text after it, NaN, an infinity or a number too large for a double.
+bool ParseTypedNumber(const char* text, const char* unit, double* value);
+// A typed number without a unit, as above, held to [lo, hi].
+bool ParseTypedNumberClamped(const char* text, double lo, double hi, double* value);
+
 // Local time as "YYYYMMDD HH:MM +hhmm" (offset from UTC), in one static buffer: not for
 // concurrent callers.
 const char* CurrentTime();
