@@ -116,6 +116,23 @@ TEST(Presets, TheFactorySlotsHoldWhatTheirMakersSay) {
   EXPECT_EQ(rig.controller->GetCurrentPresetIdx(), 1);
 }
 
+// The preset parameter reads the names the slots have now: a renamed slot reads, and is typed
+// back, by its new name, and its old name no longer selects it.
+TEST(Presets, ThePresetParameterFollowsARenamedSlot) {
+  Rig rig;
+  rig.controller->RestorePreset(1);
+  ASSERT_TRUE(rig.controller->ModifyCurrentPreset("Seven"));
+  String128 text{};
+  ASSERT_EQ(rig.controller->getParamStringByValue(kPreset, 0.5, text), kResultTrue);
+  EXPECT_EQ(std::u16string(text), u"Seven");
+  ParamValue value = -1.0;
+  String128 typed{u"Seven"};
+  ASSERT_EQ(rig.controller->getParamValueByString(kPreset, typed, value), kResultTrue);
+  EXPECT_DOUBLE_EQ(value, 0.5);
+  String128 oldName{u"Quiet"};
+  EXPECT_EQ(rig.controller->getParamValueByString(kPreset, oldName, value), kResultFalse);
+}
+
 TEST(Presets, TheBankRoundTripsThroughAnotherController) {
   Rig rig;
   rig.controller->RestorePreset(1);
