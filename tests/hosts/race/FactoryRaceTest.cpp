@@ -61,7 +61,6 @@ protected:
 };
 
 TEST_P(FactoryRace, FirstCallsAtOnceShareOneFactory) {
-
   constexpr int kThreads = 8;
   std::vector<Steinberg::IPluginFactory*> factories(kThreads, nullptr);
   std::atomic<int> ready{0};
