@@ -3,7 +3,8 @@
 #   release  the whole suite, the checks in Ardour 7 included;
 #   asan     the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer (no Ardour);
 #   tsan     under ThreadSanitizer, the tests labelled "race" (host threads calling the state
-#            and chunk roads while another thread processes, see tests/hosts/race) and those
+#            and chunk roads while another thread processes, and making instances and taking
+#            the factory on several threads at once, see tests/hosts/race) and those
 #            labelled "threads" (unit tests whose threads share the code under test, and the
 #            posted-message tick with the run loop), built as orvane_tsan_tests; the test
 #            programs that replace malloc to count allocations cannot start under it;

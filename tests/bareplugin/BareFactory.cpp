@@ -14,11 +14,9 @@ bool DeinitModule() {
   return true;
 }
 
-extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory() {
-  if (gPluginFactory) {
-    gPluginFactory->addRef();
-    return gPluginFactory;
-  }
+namespace {
+
+CPluginFactory* MakeFactory(const void*) {
   auto* factory = new CPluginFactory(PFactoryInfo("Orvane", "", "", PFactoryInfo::kUnicode));
   const PClassInfo2 processor(bare::kProcessorUID.toTUID(), PClassInfo::kManyInstances,
                               Vst::kVstAudioEffectClass, "OrvaneBare", Vst::kDistributable, "Fx",
@@ -28,6 +26,11 @@ extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory() {
                                "Orvane", "1.2.3", "VST 3.7.0");
   factory->registerClass(&processor, bare::BareProcessor::Create);
   factory->registerClass(&controller, bare::BareController::Create);
-  gPluginFactory = factory;
   return factory;
+}
+
+} // namespace
+
+extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory() {
+  return moduleFactory(&MakeFactory);
 }

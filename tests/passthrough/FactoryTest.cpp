@@ -1,5 +1,5 @@
 // The plug-in factory class in process: registration, the three class-record forms, creation
-// failures, and the module-wide pointer.
+// failures, and the module's one factory.
 #include "public.sdk/source/main/pluginfactory.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -152,14 +153,49 @@ TEST_F(FactoryTest, AnswersItsThreeFactoryInterfaces) {
   EXPECT_EQ(obj, nullptr);
 }
 
-TEST_F(FactoryTest, ModulePointerIsClearedWhenTheLastReferenceGoes) {
-  gPluginFactory = factory;
-  factory->addRef();
-  EXPECT_EQ(factory->release(), 1u);
-  EXPECT_EQ(gPluginFactory, factory);
+// The module's factory as GetPluginFactory hands it out (the calls from several threads at
+// once are the race tests' part, on the shipped bundles).
+int modulesMade = 0;
+CPluginFactory* makeModuleFactory(const void* vendor) {
+  ++modulesMade;
+  return new CPluginFactory(
+      PFactoryInfo(static_cast<const char*>(vendor), "", "", PFactoryInfo::kUnicode));
+}
+
+std::string vendorOf(IPluginFactory* factory) {
+  PFactoryInfo info;
+  return factory->getFactoryInfo(&info) == kResultOk ? info.vendor : "(no answer)";
+}
+
+TEST_F(FactoryTest, ModuleFactoryLivesUntilItsLastReleaseAndIsMadeAgainAfter) {
+  modulesMade = 0;
+  IPluginFactory* first = moduleFactory(&makeModuleFactory, "Quenmark");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(moduleFactory(&makeModuleFactory, "Other"), first);
+  EXPECT_EQ(modulesMade, 1);
+  // A factory the module did not hand out goes without touching the module's.
   factory->release();
   factory = nullptr;
-  EXPECT_EQ(gPluginFactory, nullptr);
+  EXPECT_EQ(moduleFactory(&makeModuleFactory, "Other"), first);
+  EXPECT_EQ(first->release(), 2u);
+  EXPECT_EQ(first->release(), 1u);
+  EXPECT_EQ(first->release(), 0u);
+
+  IPluginFactory* again = moduleFactory(&makeModuleFactory, "Again");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(modulesMade, 2);
+  EXPECT_EQ(vendorOf(again), "Again");
+  EXPECT_EQ(again->release(), 0u);
+}
+
+TEST_F(FactoryTest, NoModuleFactoryWhenTheMakerGivesNoneOrThrows) {
+  EXPECT_EQ(moduleFactory(nullptr), nullptr);
+  EXPECT_EQ(moduleFactory([](const void*) -> CPluginFactory* { return nullptr; }), nullptr);
+  EXPECT_EQ(moduleFactory([](const void*) -> CPluginFactory* { throw std::bad_alloc(); }), nullptr);
+  IPluginFactory* made = moduleFactory(&makeModuleFactory, "Quenmark");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(vendorOf(made), "Quenmark");
+  made->release();
 }
 
 TEST_F(FactoryTest, KeepsAReferenceToTheHostContext) {

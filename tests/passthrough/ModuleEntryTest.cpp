@@ -50,7 +50,7 @@ TEST_F(ModuleEntryTest, EntriesAndExitsAreCountedAcrossBothPairs) {
 TEST_F(ModuleEntryTest, ExportsNoFrameworkSymbols) {
   // Our own classes and helpers stay inside the bundle.
   EXPECT_EQ(dlsym(handle, "_ZN6orvane7RunLoop8instanceEv"), nullptr);
-  EXPECT_EQ(dlsym(handle, "_ZN9Steinberg14gPluginFactoryE"), nullptr);
+  EXPECT_EQ(dlsym(handle, "_ZN9Steinberg13moduleFactoryEPFPNS_14CPluginFactoryEPKvES3_"), nullptr);
   EXPECT_NE(dlsym(handle, "GetPluginFactory"), nullptr);
 }
 

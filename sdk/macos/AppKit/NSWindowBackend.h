@@ -93,6 +93,7 @@ public:
 
   // Registers (or, with null, removes) the factory of a kind for this binary. Each plug-in
   // binary has its own registry (hidden symbols), so a bundle registers its own factories.
+  // These three may be called on any thread: hosts make views on several at once.
   static void RegisterFactory(Kind kind, Factory factory);
   static bool HasFactory(Kind kind);
   // A back end of that kind for parent, or null when no factory is registered or it fails.

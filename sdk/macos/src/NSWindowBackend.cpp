@@ -2,6 +2,7 @@
 #include "AppKit/NSWindowBackend.h"
 
 #include <array>
+#include <atomic>
 
 #include "HostOffscreenWindows.h"
 
@@ -9,10 +10,10 @@ namespace {
 
 constexpr size_t kKinds = 2;
 
-std::array<NSWindowBackend::Factory, kKinds>& Factories() {
-  static std::array<NSWindowBackend::Factory, kKinds> factories{};
-  return factories;
-}
+// Hosts make instances, and with them the editors' views that register and look up the back
+// ends, on several threads at once: each slot is atomic. Constant-initialised, so it is there
+// before any static constructor of the binary runs.
+constinit std::array<std::atomic<NSWindowBackend::Factory>, kKinds> gFactories{};
 
 size_t IndexOf(NSWindowBackend::Kind kind) {
   return static_cast<size_t>(kind);
@@ -22,7 +23,7 @@ size_t IndexOf(NSWindowBackend::Kind kind) {
 
 void NSWindowBackend::RegisterFactory(Kind kind, Factory factory) {
   if (IndexOf(kind) < kKinds)
-    Factories()[IndexOf(kind)] = factory;
+    gFactories[IndexOf(kind)].store(factory, std::memory_order_release);
 }
 
 // A host that asks for off-screen windows gets them for every kind, ahead of what this binary
@@ -30,13 +31,15 @@ void NSWindowBackend::RegisterFactory(Kind kind, Factory factory) {
 bool NSWindowBackend::HasFactory(Kind kind) {
   if (HostWantsOffscreenWindows())
     return true;
-  return IndexOf(kind) < kKinds && Factories()[IndexOf(kind)] != nullptr;
+  return IndexOf(kind) < kKinds &&
+         gFactories[IndexOf(kind)].load(std::memory_order_acquire) != nullptr;
 }
 
 std::unique_ptr<NSWindowBackend> NSWindowBackend::Create(Kind kind, void* parent) {
   if (HostWantsOffscreenWindows())
     return MakeHostOffscreenBackend();
-  if (!HasFactory(kind))
+  if (IndexOf(kind) >= kKinds)
     return nullptr;
-  return Factories()[IndexOf(kind)](parent);
+  const Factory factory = gFactories[IndexOf(kind)].load(std::memory_order_acquire);
+  return factory ? factory(parent) : nullptr;
 }

@@ -4,8 +4,8 @@
 // controller. Under ThreadSanitizer any data race fails the run; everywhere, every state
 // saved in the middle of it is one that was restored (never a mix of two), and after it a
 // state set while active reaches the audio thread at the next block.
+#include "tests/hosts/race/ShippedBundles.h"
 #include "tests/hosts/race/Vst3StateCalls.h"
-#include "tests/hosts/vst3/ShippedPlugins.h"
 
 #include <gtest/gtest.h>
 
@@ -30,17 +30,6 @@ constexpr ParamID kBypassID = 0x10000;
 constexpr int32 kBlock = 64;
 constexpr int kRounds = 300;
 
-struct Shipped {
-  const char* name;
-  const char* bundle;
-  FUID processor;
-};
-
-const Shipped kShipped[] = {
-    {"OrvaneEQ", ORVANE_EQ_BUNDLE, orvane::testhost::kEQProcessor},
-    {"OrvaneCompressor", ORVANE_COMPRESSOR_BUNDLE, orvane::testhost::kCompressorProcessor},
-};
-
 // The stored parameters at their lowest (or highest) plain values, as the controller names
 // them, in the layout of the state the processor wrote.
 Bytes StateAtEdge(Plugin& plugin, const Bytes& layout, bool atMax) {
@@ -55,7 +44,7 @@ Bytes StateAtEdge(Plugin& plugin, const Bytes& layout, bool atMax) {
 class Vst3StateRace : public ::testing::TestWithParam<int> {
 protected:
   void SetUp() override {
-    const Shipped& shipped = kShipped[GetParam()];
+    const race::ShippedBundle& shipped = race::kShippedBundles[GetParam()];
     std::string error;
     loaded = orvane::testhost::LoadPlugin(shipped.bundle, shipped.processor, error);
     ASSERT_TRUE(loaded.plugin) << error;
@@ -115,7 +104,8 @@ TEST_P(Vst3StateRace, StateCallsDuringProcessingAreWholeAndRaceFree) {
   plugin->deactivate();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, Vst3StateRace, ::testing::Values(0, 1),
-                         [](const auto& info) { return std::string(kShipped[info.param].name); });
+INSTANTIATE_TEST_SUITE_P(Shipped, Vst3StateRace, ::testing::Values(0, 1), [](const auto& info) {
+  return std::string(race::kShippedBundles[info.param].name);
+});
 
 } // namespace

@@ -18,11 +18,9 @@ bool DeinitModule() {
   return true;
 }
 
-extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* GetPluginFactory() {
-  if (gPluginFactory) {
-    gPluginFactory->addRef();
-    return gPluginFactory;
-  }
+namespace {
+
+CPluginFactory* MakeFactory(const void*) {
   static const PFactoryInfo info("Quenmark", "https://quenmark.example/orvane",
                                  "support@quenmark.example", PFactoryInfo::kUnicode);
   static const PClassInfo2 processorClass(
@@ -34,6 +32,11 @@ extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* GetPluginFactory() {
   auto* factory = new CPluginFactory(info);
   factory->registerClass(&processorClass, PassthroughProcessor::createInstance);
   factory->registerClass(&controllerClass, PassthroughController::createInstance);
-  gPluginFactory = factory;
-  return gPluginFactory;
+  return factory;
+}
+
+} // namespace
+
+extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* GetPluginFactory() {
+  return moduleFactory(&MakeFactory);
 }

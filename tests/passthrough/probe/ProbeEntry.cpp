@@ -15,12 +15,9 @@ bool DeinitModule() {
 }
 
 extern "C" SMTG_EXPORT_SYMBOL IPluginFactory* GetPluginFactory() {
-  if (gPluginFactory) {
-    gPluginFactory->addRef();
-    return gPluginFactory;
-  }
-  gPluginFactory = new CPluginFactory(PFactoryInfo("Quenmark", "", "", PFactoryInfo::kUnicode));
-  return gPluginFactory;
+  return moduleFactory([](const void*) {
+    return new CPluginFactory(PFactoryInfo("Quenmark", "", "", PFactoryInfo::kUnicode));
+  });
 }
 
 // The bundle folder this module found while entered.

@@ -1,13 +1,24 @@
 #include "public.sdk/source/main/pluginfactory.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace Steinberg {
 
-IPluginFactory* gPluginFactory = nullptr;
-
 namespace {
+
+// The factory moduleFactory hands out while it lives. The lock orders handing it out against
+// its going: a factory whose count reached zero is unlisted under it before it is freed.
+// Constant-initialised, so a factory released during the process's exit still finds them.
+constinit std::mutex gModuleFactoryLock;
+constinit CPluginFactory* gModuleFactory = nullptr;
+
+void unlistModuleFactory(const CPluginFactory* factory) {
+  std::lock_guard<std::mutex> lock(gModuleFactoryLock);
+  if (gModuleFactory == factory)
+    gModuleFactory = nullptr;
+}
 
 // UTF-16 to UTF-8, stopping at the terminator; always terminated within `size` bytes and
 // never cutting a character in half.
@@ -72,9 +83,23 @@ PClassInfoW widened(const PClassInfo2& info8) {
 CPluginFactory::CPluginFactory(const PFactoryInfo& info) : factoryInfo(info) {}
 
 CPluginFactory::~CPluginFactory() {
-  if (gPluginFactory == this)
-    gPluginFactory = nullptr;
+  unlistModuleFactory(this);
   setHostContext(nullptr);
+}
+
+IPluginFactory* moduleFactory(ModuleFactoryMaker make, const void* context) {
+  // GetPluginFactory is a C entry point: nothing may escape into the host.
+  try {
+    std::lock_guard<std::mutex> lock(gModuleFactoryLock);
+    if (gModuleFactory && gModuleFactory->addRefUnlessReleased())
+      return gModuleFactory;
+    // None, or one whose last reference went and which is on its way out: its destructor
+    // waits for this lock and then leaves the new one listed.
+    gModuleFactory = make ? make(context) : nullptr;
+    return gModuleFactory;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 bool CPluginFactory::registerClass(const PClassInfo* info, FUnknownCreateFunction createFunc,
@@ -135,16 +160,24 @@ tresult PLUGIN_API CPluginFactory::queryInterface(const TUID _iid, void** obj) {
 }
 
 uint32 PLUGIN_API CPluginFactory::addRef() {
-  return static_cast<uint32>(FUnknownPrivate::atomicAdd(refCount, 1));
+  return static_cast<uint32>(refCount.fetch_add(1, std::memory_order_acq_rel) + 1);
 }
 
 uint32 PLUGIN_API CPluginFactory::release() {
-  const int32 left = FUnknownPrivate::atomicAdd(refCount, -1);
+  const int32 left = refCount.fetch_sub(1, std::memory_order_acq_rel) - 1;
   if (left == 0) {
     delete this;
     return 0;
   }
   return static_cast<uint32>(left);
+}
+
+bool CPluginFactory::addRefUnlessReleased() {
+  int32 count = refCount.load(std::memory_order_acquire);
+  while (count > 0)
+    if (refCount.compare_exchange_weak(count, count + 1, std::memory_order_acq_rel))
+      return true;
+  return false;
 }
 
 tresult PLUGIN_API CPluginFactory::getFactoryInfo(PFactoryInfo* info) {
@@ -212,12 +245,13 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString cid, FIDString _iid,
   return kNoInterface;
 }
 
+// Scanning threads may each give the context: one exchange, so every context taken is given
+// back exactly once.
 tresult PLUGIN_API CPluginFactory::setHostContext(FUnknown* context) {
   if (context)
     context->addRef();
-  if (hostContext)
-    hostContext->release();
-  hostContext = context;
+  if (FUnknown* previous = hostContext.exchange(context, std::memory_order_acq_rel))
+    previous->release();
   return kResultOk;
 }
 

@@ -1,11 +1,16 @@
 // The plug-in side's class factory: the factory information and one record per class, each
 // with the function that creates its objects. A module keeps one factory, made by its
-// GetPluginFactory on the first call and freed when the host releases the last reference.
+// GetPluginFactory (through moduleFactory below) on the first call and freed when the host
+// releases the last reference.
+//
+// Threads: hosts call a factory from any thread. Its classes are registered before it is
+// handed out and only read afterwards; its reference count and host context are atomic.
 #pragma once
 
 #include "pluginterfaces/base/funknown.h"
 #include "pluginterfaces/base/ipluginbase.h"
 
+#include <atomic>
 #include <vector>
 
 namespace Steinberg {
@@ -13,6 +18,12 @@ namespace Steinberg {
 // Makes one object and returns it with one reference for the caller; `context` is the value
 // given at registration.
 using FUnknownCreateFunction = FUnknown* (*)(void* context);
+
+class CPluginFactory;
+
+// Makes the module's factory with its classes registered, or gives null; `context` is the
+// value given to moduleFactory.
+using ModuleFactoryMaker = CPluginFactory* (*)(const void* context);
 
 class CPluginFactory : public IPluginFactory3 {
 public:
@@ -71,12 +82,21 @@ protected:
 
   PFactoryInfo factoryInfo;
   std::vector<ClassEntry> classes;
-  FUnknown* hostContext = nullptr;
-  int32 refCount = 1;
+  std::atomic<FUnknown*> hostContext{nullptr};
+
+private:
+  friend IPluginFactory* moduleFactory(ModuleFactoryMaker make, const void* context);
+  // One more reference unless the last one is already gone (the factory is being deleted).
+  bool addRefUnlessReleased();
+
+  std::atomic<int32> refCount{1};
 };
 
-// The module's factory while it lives (null before the first GetPluginFactory and after the
-// host released it).
-extern IPluginFactory* gPluginFactory;
+// The module's one factory with one reference for the caller: what GetPluginFactory returns.
+// The first call, and the first after the host released the last reference, makes it with
+// `make`; every other call gets the factory that lives. Safe on any thread, also while another
+// thread releases the last reference: the caller then gets a new factory, never the one being
+// deleted. Null when `make` gives null or throws.
+IPluginFactory* moduleFactory(ModuleFactoryMaker make, const void* context = nullptr);
 
 } // namespace Steinberg
