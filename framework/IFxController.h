@@ -199,10 +199,10 @@ private:
   // beginEdit, performEdit and endEdit of a value the controller queues by itself, as part of
   // a batch (QueuedEdits.h).
   void QueueOwnEdit(int idx, double normalized);
-  // After a processor state was loaded while edits of the controller's own may still be on
-  // their way to the processor: the loaded values those edits would overwrite go to the host
-  // again, last.
-  void SendLoadedValuesAgain();
+  // After a processor state was loaded: the loaded values that edits still on their way, or the
+  // processor's own values, may overwrite go to the host again, last (QueuedEdits.h).
+  void SendLoadedValuesAgain(const std::vector<double>& shownBefore);
+  std::vector<double> ShownValues() const;
 
   KIT_PtrList<Steinberg::Vst::EditorView> mViews;
   IPresetBank mPresets;                // the slots and the current preset index

@@ -52,7 +52,7 @@ tresult PLUGIN_API IFxController::notify(IMessage* message) {
 tresult PLUGIN_API IFxController::connect(IConnectionPoint* other) {
   const tresult result = EditControllerEx1::connect(other);
   if (result == kResultOk)
-    mQueuedEdits.Connected();
+    mQueuedEdits.Connected(*this);
   return result;
 }
 

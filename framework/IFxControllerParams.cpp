@@ -96,6 +96,11 @@ void IFxController::SetParameterFromGUI(int idx, double normalized) {
   param->SetNormalized(normalized);
   SyncHostParameter(idx);
   performEdit(ParamID(idx), normalized);
+  // The user's edit may land on a state loaded soon after, as the controller's own would.
+  if (getComponentHandler()) {
+    mQueuedEdits.EditQueued(idx, normalized);
+    mQueuedEdits.BatchQueued(*this);
+  }
   OnParamChange(idx, 0);
 }
 

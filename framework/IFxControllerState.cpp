@@ -38,35 +38,45 @@ tresult PLUGIN_API IFxController::setState(IBStream* stream) {
   return LoadControllerChunk(controllerChunk, 0) < 0 ? kResultFalse : kResultOk;
 }
 
-// The processor state is checked whole before any parameter follows it.
+// The processor state is checked whole before any parameter follows it. The processor may end
+// off it through edits still on their way, or hold other values already: the queued-edits
+// exchange (QueuedEdits.h) decides which values go to the host again.
 tresult PLUGIN_API IFxController::setComponentState(IBStream* stream) {
   KIT_HeapBuf chunk(4096);
   ProcessorState state;
   if (!StateStream::ReadChunk(stream, chunk) || !state.Read(*this, chunk))
     return kResultFalse;
-  const bool editsMayFollow = mQueuedEdits.OutstandingAfterAsking(*this, state);
+  const bool answered = mQueuedEdits.AskBeforeLoading(*this, chunk);
+  std::vector<double> shown;
+  if (!answered)
+    shown = ShownValues();
   mBypassed = state.bypassed;
   if (Parameter* bypass = getParameterObject(kFxBypassParamID))
     bypass->setNormalized(state.bypassed ? 1.0 : 0.0);
   LoadProcessorValues(state.values);
-  if (editsMayFollow)
-    SendLoadedValuesAgain();
+  SendLoadedValuesAgain(shown);
   SetAllGUIParamsFromPlug();
   return kResultOk;
 }
 
-// Edits the controller queued by itself (a preset's values, an earlier load's values sent
-// again) may still be on their way and land on top of the state the processor takes. Every
-// parameter that such an edit queued with another value than the loaded one is sent again, as
-// a batch of its own, so that the last value the host queues is the loaded one. The rest need
-// nothing: the edits ahead of them already carry the loaded value, or none of them is the
-// controller's.
-void IFxController::SendLoadedValuesAgain() {
+std::vector<double> IFxController::ShownValues() const {
+  std::vector<double> values(static_cast<size_t>(NParams()));
+  for (int i = 0; i < NParams(); ++i)
+    values[size_t(i)] = GetParam(i)->GetNormalized();
+  return values;
+}
+
+// The loaded values that may be overwritten, sent last: those that an edit still on its way
+// queued differently, and those that differ from `shownBefore` (when the processor could not be
+// asked, it may hold what the controller showed; empty when it answered).
+void IFxController::SendLoadedValuesAgain(const std::vector<double>& shownBefore) {
   bool grouped = false;
   for (int i = 0; i < NParams(); ++i) {
     const IParam* param = GetParam(i);
     const double normalized = param->GetNormalized();
-    if (param->ReadOnly() || !mQueuedEdits.MayOverwrite(i, normalized))
+    const bool shownDiffers =
+        size_t(i) < shownBefore.size() && shownBefore[size_t(i)] != normalized;
+    if (param->ReadOnly() || !(shownDiffers || mQueuedEdits.MayOverwrite(i, normalized)))
       continue;
     if (!grouped) {
       startGroupEdit();

@@ -260,6 +260,7 @@ template <class T> tresult PLUGIN_API IFxProcessor<T>::setupProcessing(ProcessSe
   if (!AllocateBuffers(setup.maxSamplesPerBlock))
     return kOutOfMemory;
   mSampleRate = setup.sampleRate;
+  mQueuedEdits.SetupProcessing(setup.sampleRate, setup.maxSamplesPerBlock);
   mDelayLine.Clear();
   Reset();
   processSetup = setup;

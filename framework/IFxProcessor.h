@@ -156,7 +156,9 @@ private:
   void FlushOutgoingChanges(Steinberg::Vst::IParameterChanges* out);
   void WriteOutputEvents(Steinberg::Vst::IEventList& out);
   void DisconnectAllChannels();
-  // state
+  // state; TakeState with mStateCallMutex held
+  void TakeState(const ProcessorState& state);
+  void TakeLoadedState(Steinberg::Vst::IMessage* message);
   void ApplyState(const ProcessorState& state);
   void HandOffState(const ProcessorState& state);
   bool SerializeProcessorState(KIT_HeapBuf& chunk);
@@ -198,7 +200,7 @@ private:
   bool mPendingBypassed = false;
   std::atomic<int> mPendingState{kNoPendingState};
   std::atomic<bool> mActive{false};
-  // Whether the controller's own queued edits lie under a state handed over (QueuedEdits.h).
+  // Which batches of the controller's queued edits have reached the blocks (QueuedEdits.h).
   QueuedEditsWitness mQueuedEdits;
   // What the audio thread last had, for getState while active.
   StateSnapshot mSnapshot;

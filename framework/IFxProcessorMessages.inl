@@ -8,8 +8,15 @@
 template <class T> tresult PLUGIN_API IFxProcessor<T>::notify(IMessage* message) {
   if (!message)
     return kInvalidArgument;
-  if (mQueuedEdits.TakeMessage(message, *this))
+  switch (mQueuedEdits.TakeMessage(message, *this)) {
+  case QueuedEditsWitness::Message::kNotOurs:
+    break;
+  case QueuedEditsWitness::Message::kTaken:
     return kResultOk;
+  case QueuedEditsWitness::Message::kLoadedState:
+    TakeLoadedState(message);
+    return kResultOk;
+  }
   IAttributeList* attributes = message->getAttributes();
   if (attributes && IsMessage(message, "MidiMsg")) {
     const void* data = nullptr;

@@ -40,7 +40,7 @@ template <class T> tresult PLUGIN_API IFxProcessor<T>::process(ProcessData& data
   FlushOutgoingChanges(data.outputParameterChanges);
   if (DoesMidiOut() && data.outputEvents)
     WriteOutputEvents(*data.outputEvents);
-  mQueuedEdits.BlockEnded();
+  mQueuedEdits.BlockEnded(data.numSamples);
   return kResultOk;
 }
 

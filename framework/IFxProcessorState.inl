@@ -52,13 +52,26 @@ template <class T> tresult PLUGIN_API IFxProcessor<T>::setState(IBStream* stream
   if (!StateStream::ReadChunk(stream, chunk) || !state.Read(*this, chunk))
     return kResultFalse;
   std::lock_guard<std::mutex> turn(mStateCallMutex);
-  // Before the hand-over: a block that ends after it may already have taken the state.
-  mQueuedEdits.StateHandedOver(state);
+  mQueuedEdits.StateHandedOver();
+  TakeState(state);
+  return kResultOk;
+}
+
+// The state the controller loaded, when the queued-edits exchange hands it over (QueuedEdits.h):
+// taken as a state from setState is.
+template <class T> void IFxProcessor<T>::TakeLoadedState(IMessage* message) {
+  KIT_HeapBuf chunk(4096);
+  ProcessorState state;
+  std::lock_guard<std::mutex> turn(mStateCallMutex);
+  if (mQueuedEdits.LoadedStateToTake(message, chunk) && state.Read(*this, chunk))
+    TakeState(state);
+}
+
+template <class T> void IFxProcessor<T>::TakeState(const ProcessorState& state) {
   if (mActive.load(std::memory_order_acquire))
     HandOffState(state);
   else
     ApplyState(state);
-  return kResultOk;
 }
 
 template <class T> void IFxProcessor<T>::ApplyState(const ProcessorState& state) {

@@ -19,6 +19,9 @@ namespace {
 using namespace inprocess;
 
 constexpr ParamID kPreset = 0x10001;
+// A second of audio in the rigs' blocks (64 frames at 48 kHz): the controller's edits have
+// reached the processor long before.
+constexpr int kBlocksOfOneSecond = 750;
 
 std::vector<uint8_t> ControllerState(IEditController& controller) {
   auto* stream = new MemoryStream();
@@ -180,7 +183,7 @@ TEST(SessionReload, OtherStateLoadsSendNoEdits) {
 }
 
 // A preset chosen long before a load (an undo, a preset browser): its edits reached the
-// processor many blocks ago, so the load is no edit and sends the host nothing, while the
+// processor a second ago, so the load is no edit and sends the host nothing, while the
 // processor takes the loaded values.
 TEST(SessionReload, ALoadLongAfterAPresetChoiceSendsNoEdits) {
   const Saved saved = QuietThenGainEdited();
@@ -188,7 +191,7 @@ TEST(SessionReload, ALoadLongAfterAPresetChoiceSendsNoEdits) {
   rig.Activate(kSample32, 64);
   rig.controller->setParamNormalized(kPreset, 0.0);
   ForwardEdits(rig);
-  for (int block = 0; block < 50; ++block)
+  for (int block = 0; block < kBlocksOfOneSecond; ++block)
     rig.Process(64);
   rig.handler->calls.clear();
   ASSERT_EQ(SetState(*rig.processor, saved.processor), kResultOk);
@@ -409,13 +412,13 @@ void LoadInOrder(Rig& rig, const Saved& saved, Order order) {
 
 // A host may play the controller's edits up to two blocks after the block that begins next,
 // and load either half first. A load any number of blocks after a preset choice (made between
-// blocks or while one runs) ends on the loaded state; one made long after it sends no edit.
+// blocks or while one runs) ends on the loaded state; one made a second after it sends no edit.
 TEST(SessionReload, ALoadIsKeptWhateverTheOrderAndWhenTheHostPlaysTheEdits) {
   const Saved saved = QuietThenGainEdited();
   for (Order order : {Order::kProcessorFirst, Order::kControllerFirst}) {
     for (bool duringBlock : {false, true}) {
       for (int late : {0, 1, 2}) {
-        for (int afterChoice : {0, 1, 2, 3, 4, 5, 8, 12}) {
+        for (int afterChoice : {0, 1, 2, 3, 4, 5, 8, 12, 400, kBlocksOfOneSecond}) {
           SCOPED_TRACE(testing::Message()
                        << Name(order) << ", preset chosen " << (duringBlock ? "during" : "between")
                        << " blocks, edits played " << late << " blocks late, load " << afterChoice
@@ -435,7 +438,7 @@ TEST(SessionReload, ALoadIsKeptWhateverTheOrderAndWhenTheHostPlaysTheEdits) {
             host.Block();
           rig.handler->calls.clear();
           LoadInOrder(rig, saved, order);
-          if (afterChoice >= 8) {
+          if (afterChoice >= kBlocksOfOneSecond) {
             EXPECT_EQ(Performed(*rig.handler), std::vector<ParamID>{});
           }
           host.Drain();
@@ -446,9 +449,99 @@ TEST(SessionReload, ALoadIsKeptWhateverTheOrderAndWhenTheHostPlaysTheEdits) {
   }
 }
 
-// A host that gives the controller its state first: ten loads of two states in turn, the first
-// 50 blocks after a preset choice and each 20 blocks after the one before, send no edit, and
-// the processor ends on the last state.
+// A host that plays each of the controller's edits at a process call of its own choosing, as
+// late as its kind allows: calls of `call` frames, and an edit played either in the last call
+// that begins within half a second of audio after it was queued, or, with a period, at the
+// start of the next period.
+class AudioLateHost {
+public:
+  AudioLateHost(Rig& rig, int call, int period) : rig(rig), call(call), period(period) {}
+
+  void Call() {
+    for (const auto& edit : rig.handler->edits)
+      due.push_back({DueAt(), edit.first, edit.second});
+    rig.handler->edits.clear();
+    std::vector<Due> waiting;
+    for (const Due& edit : due) {
+      if (edit.frame > frames) {
+        waiting.push_back(edit);
+        continue;
+      }
+      int32 index = 0;
+      rig.inChanges.addParameterData(edit.id, index)->addPoint(0, edit.value, index);
+      rig.controller->setParamNormalized(edit.id, edit.value);
+    }
+    due = std::move(waiting);
+    rig.Process(call);
+    frames += call;
+  }
+
+  void Audio(int64_t n) {
+    for (int64_t end = frames + n; frames < end;)
+      Call();
+  }
+
+  void Drain() {
+    while (!due.empty() || !rig.handler->edits.empty())
+      Call();
+    Call();
+  }
+
+private:
+  struct Due {
+    int64_t frame; // the start of the call that plays it
+    ParamID id;
+    ParamValue value;
+  };
+
+  int64_t DueAt() const {
+    if (period > 0)
+      return (frames + period - 1) / period * period;
+    return frames + (kHalfSecond / call) * call;
+  }
+
+  static constexpr int64_t kHalfSecond = 24000;
+  Rig& rig;
+  int call, period;
+  int64_t frames = 0; // the audio processed so far
+  std::vector<Due> due;
+};
+
+// Edits played late are counted in audio: hosts with calls of 32 to 4096 frames that play the
+// controller's edits half a second late, and hosts that take them once per period of up to 8192
+// frames in calls of 64, keep every load made any time after a preset choice, in either order;
+// a load a second after the choice sends no edit.
+TEST(SessionReload, ALoadIsKeptWhenTheHostPlaysEditsUpToHalfASecondLate) {
+  const Saved saved = QuietThenGainEdited();
+  struct Kind {
+    int call, period;
+  } kinds[] = {{32, 0}, {512, 0}, {4096, 0}, {64, 1024}, {64, 8192}};
+  for (const Kind& kind : kinds) {
+    for (Order order : {Order::kProcessorFirst, Order::kControllerFirst}) {
+      for (int64_t afterChoice : {0, 4096, 12000, 23936, 30000, 48000}) {
+        SCOPED_TRACE(testing::Message()
+                     << "calls of " << kind.call << " frames, period " << kind.period << ", "
+                     << Name(order) << ", load " << afterChoice << " frames after the choice");
+        Rig rig;
+        rig.Activate(kSample32, kind.call);
+        AudioLateHost host(rig, kind.call, kind.period);
+        host.Audio(kind.call * 3 / 2 + kind.period / 2); // the choice falls inside a period
+        rig.controller->setParamNormalized(kPreset, 0.0);
+        host.Audio(afterChoice);
+        rig.handler->calls.clear();
+        LoadInOrder(rig, saved, order);
+        if (afterChoice >= 48000) {
+          EXPECT_EQ(Performed(*rig.handler), std::vector<ParamID>{});
+        }
+        host.Drain();
+        ExpectBothHalvesOn(rig, saved);
+      }
+    }
+  }
+}
+
+// Ten loads of two states in turn, the first a second after a preset choice and each 20 blocks
+// after the one before, send no edit in either order, and both halves end on each state.
 TEST(SessionReload, LoadsLongAfterAPresetChoiceSendNoEditInEitherOrder) {
   const Saved first = QuietThenGainEdited();
   const Saved second = SessionWith({{bare::kGain, -6.0}, {bare::kFreq, 440.0}, {bare::kMode, 1}});
@@ -458,7 +551,7 @@ TEST(SessionReload, LoadsLongAfterAPresetChoiceSendNoEditInEitherOrder) {
     rig.Activate(kSample32, 64);
     LateHost host(rig, 0);
     rig.controller->setParamNormalized(kPreset, 0.0);
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < kBlocksOfOneSecond; ++i)
       host.Block();
     rig.handler->calls.clear();
     for (int load = 0; load < 10; ++load) {
@@ -473,8 +566,8 @@ TEST(SessionReload, LoadsLongAfterAPresetChoiceSendNoEditInEitherOrder) {
 }
 
 // A host that loads the processor first right after a preset choice (the loaded values go out
-// again), then loads the same state controller first long after another choice: the second
-// load is not taken for the first one's, and sends nothing.
+// again), then loads the same state controller first a second after another choice: the
+// second load sends nothing.
 TEST(SessionReload, TheSameStateLoadedAgainInTheOtherOrderLongAfterAChoiceSendsNoEdit) {
   const Saved saved = QuietThenGainEdited();
   Rig rig;
@@ -485,7 +578,7 @@ TEST(SessionReload, TheSameStateLoadedAgainInTheOtherOrderLongAfterAChoiceSendsN
   LoadInOrder(rig, saved, Order::kProcessorFirst);
   EXPECT_EQ(Performed(*rig.handler), (std::vector<ParamID>{bare::kGain, bare::kMode}));
   rig.controller->setParamNormalized(kPreset, 0.5);
-  for (int i = 0; i < 50; ++i)
+  for (int i = 0; i < kBlocksOfOneSecond; ++i)
     host.Block();
   rig.handler->calls.clear();
   LoadInOrder(rig, saved, Order::kControllerFirst);

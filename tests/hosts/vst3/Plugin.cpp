@@ -151,11 +151,11 @@ void Plugin::connectHalves() {
   controllerPoint = queryOf<IConnectionPoint>(controller_);
   if (!componentPoint || !controllerPoint)
     return;
-  if (options.recordMessages) {
-    toController =
-        new ConnectionProxy(controllerPoint, RecordedMessage::Direction::ToController, log_);
-    toProcessor =
-        new ConnectionProxy(componentPoint, RecordedMessage::Direction::ToProcessor, log_);
+  if (throughProxies()) {
+    toController = new ConnectionProxy(controllerPoint, RecordedMessage::Direction::ToController,
+                                       log_, options.messagePassing, heldMessages);
+    toProcessor = new ConnectionProxy(componentPoint, RecordedMessage::Direction::ToProcessor, log_,
+                                      options.messagePassing, heldMessages);
     componentPoint->connect(toController);
     controllerPoint->connect(toProcessor);
   } else {
@@ -166,7 +166,7 @@ void Plugin::connectHalves() {
 
 void Plugin::disconnectHalves() {
   if (componentPoint && controllerPoint) {
-    if (options.recordMessages) {
+    if (throughProxies()) {
       componentPoint->disconnect(toController);
       controllerPoint->disconnect(toProcessor);
       toController->cut();
@@ -180,6 +180,15 @@ void Plugin::disconnectHalves() {
   releaseAndClear(controllerPoint);
   releaseAndClear(toController);
   releaseAndClear(toProcessor);
+}
+
+void Plugin::reconnectHalves() {
+  disconnectHalves();
+  connectHalves();
+}
+
+void Plugin::passMessages() {
+  heldMessages->pass();
 }
 
 void Plugin::readBuses() {
@@ -445,6 +454,7 @@ void Plugin::closeView() {
 }
 
 void Plugin::shutdown() {
+  heldMessages->clear();
   closeView();
   if (processor_)
     deactivate();

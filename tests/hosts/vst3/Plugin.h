@@ -38,6 +38,8 @@ struct PluginOptions {
   // Connect the halves through recording proxies (messages appear in the log) instead of
   // directly, as Ardour does.
   bool recordMessages = false;
+  // How the host passes the halves' messages; other than at once, through recording proxies.
+  MessagePassing messagePassing = MessagePassing::AtOnce;
   // Whether the component handler answers IComponentHandler3 (host context menus).
   bool offerContextMenus = true;
 };
@@ -120,6 +122,10 @@ public:
   // state. False, with the reason in error, when that fails (the plug-in then has no
   // controller).
   bool recreateController(std::string& error);
+  // As a host that disconnects the two halves and connects the same two again.
+  void reconnectHalves();
+  // The host's message turn: passes the messages held for it (MessagePassing::OnHostTurns).
+  void passMessages();
 
   // ---- view ----
   // createView("editor"), setFrame, attached to a stand-in X11 parent. Null when the
@@ -135,6 +141,9 @@ private:
   void syncController();
   void connectHalves();
   void disconnectHalves();
+  bool throughProxies() const {
+    return options.recordMessages || options.messagePassing != MessagePassing::AtOnce;
+  }
   void readBuses();
   void allocateBuffers(Steinberg::int32 maxBlock);
   void shutdown();
@@ -155,6 +164,7 @@ private:
   Steinberg::Vst::IConnectionPoint* controllerPoint = nullptr;
   ConnectionProxy* toController = nullptr;
   ConnectionProxy* toProcessor = nullptr;
+  std::shared_ptr<HeldMessages> heldMessages = std::make_shared<HeldMessages>();
   Steinberg::IPlugView* view_ = nullptr;
 
   BusLayout layout;
