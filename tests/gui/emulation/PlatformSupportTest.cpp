@@ -111,8 +111,10 @@ TEST(Timers, ACallbackAndAnotherThreadSetAndKillTimersAtOnce) {
       loop.pump(now);
   });
   std::atomic<bool> finished{false};
+  // On a loaded machine the pump may not get to run for a while: the thread goes on until the
+  // callback has run alongside it a few times.
   std::thread other([&finished] {
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < 10000 || ticks.load() < 20; ++i) {
       SetTimer(&fromThread, 1, 10, [](HWND, unsigned, uintptr_t, DWORD) {});
       KillTimer(&fromThread, 1);
     }
