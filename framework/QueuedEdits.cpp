@@ -69,7 +69,8 @@ uint64_t Mix(uint64_t bits) {
 }
 
 // A process draws its base once (the random device where there is one), then each epoch from
-// the base and a count, so that no two connections in one process share an epoch.
+// the base and a count: Mix is a bijection, so no two epochs of one process are the same. 0
+// stands for no epoch and is skipped.
 int64_t NewEpoch() {
   static const uint64_t base = [] {
     uint64_t bits = 0x9E3779B97F4A7C15ull;
@@ -77,13 +78,16 @@ int64_t NewEpoch() {
       std::random_device device;
       bits ^= (uint64_t(device()) << 32) ^ uint64_t(device());
     } catch (...) {
-      // No random device: the addresses and the count still tell connections apart.
+      // No random device: the address still tells processes apart, most of the time.
     }
     return bits ^ uint64_t(reinterpret_cast<uintptr_t>(&bits));
   }();
   static std::atomic<uint64_t> drawn{0};
-  const uint64_t epoch = Mix(base + drawn.fetch_add(1)) & 0x7FFFFFFFFFFFFFFFull;
-  return epoch != 0 ? int64_t(epoch) : 1;
+  for (;;) {
+    const uint64_t epoch = Mix(base + drawn.fetch_add(1));
+    if (epoch != 0)
+      return int64_t(epoch);
+  }
 }
 
 } // namespace
