@@ -111,8 +111,8 @@ void IFxController::PushParamsToHost() {
     QueueOwnEdit(i, GetParam(i)->GetNormalized());
   }
   finishGroupEdit();
-  // Hosts queue these edits for the processor's next blocks; a processor state loaded before
-  // they arrive would be overwritten by them (setComponentState sees to it).
+  // A batch of the queued-edits exchange (QueuedEdits.h): a state loaded before these edits
+  // arrive must not be overwritten by them.
   if (getComponentHandler())
     mQueuedEdits.BatchQueued(*this);
   for (int i = 0; i < NParams(); ++i)
