@@ -43,10 +43,13 @@ NSWindow::~NSWindow() {
   CGContextRelease(backing);
 }
 
-NSWindow* NSWindow::windowForHostParent(NSWindowBackend::Kind kind, void* parent, NSSize size) {
+NSWindow* NSWindow::windowForHostParent(NSWindowBackend::Kind kind, void* parent, NSSize size,
+                                        double scale) {
   std::unique_ptr<NSWindowBackend> backend = NSWindowBackend::Create(kind, parent);
   if (!backend)
     return nullptr;
+  if (scale > 0.0)
+    backend->setBackingScaleFactor(scale);
   return new NSWindow(NSMakeRect(0, 0, size.width, size.height), std::move(backend));
 }
 
