@@ -255,8 +255,9 @@ ViewRect IEditorView::CurrentSize() const {
     deviceScale = mHostWindow->backingScaleFactor();
   else if (mHostScale > 0.f)
     deviceScale = mHostScale;
-  return ViewRect(0, 0, int32(editor->Width() / scale * deviceScale),
-                  int32(editor->Height() / scale * deviceScale));
+  // Whole points, as the window is made, in device pixels rounded as the window's are.
+  return ViewRect(0, 0, int32(std::lround(int(editor->Width() / scale) * deviceScale)),
+                  int32(std::lround(int(editor->Height() / scale) * deviceScale)));
 }
 
 tresult PLUGIN_API IEditorView::checkSizeConstraint(ViewRect* rect) {

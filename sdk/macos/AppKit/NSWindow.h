@@ -104,6 +104,8 @@ private:
   void resizeBacking();
   void drawView(NSView* view, NSRect windowRect);
   void displayWindowRect(NSRect windowRect);
+  // The rectangle grown to whole device pixels.
+  NSRect wholePixelRect(NSRect rect) const;
   NSView* viewForPoint(NSPoint locationInWindow) const;
   void deliverMouse(NSView* view, NSEvent* event);
 
