@@ -322,6 +322,21 @@ INSTANTIATE_TEST_SUITE_P(
                  kInvalidArgument, 1.0, 0}),
     [](const auto& info) { return info.param.name; });
 
+// A host whose window cannot take the size of the new scale refuses it: the view answers
+// kResultFalse and the editor stays as it was, whole in the host's window.
+TEST_F(Instances, AScaleWhoseSizeTheHostRefusesLeavesTheEditorAsItWas) {
+  auto editor = Open(0, 1.f);
+  ASSERT_TRUE(editor);
+  editor->settle(300);
+  editor->frame().refuseResizes();
+  EXPECT_EQ(editor->setContentScale(2.f), kResultFalse);
+  editor->settle(300);
+  EXPECT_EQ(editor->frame().resizeRequests().size(), 1u);
+  EXPECT_EQ(editor->frame().eventHandlerCount(), 1u);
+  EXPECT_EQ(editor->frame().timerCount(), 2u);
+  EXPECT_TRUE(ShowsTheEditorAt(*editor, 1.0, "refused_2"));
+}
+
 // Only a parent the editor can show in is taken: a Linux host's window handle given as an
 // "NSView" or "HIView" opens nothing, and the same view then opens in it as X11.
 TEST_F(Instances, AViewTakesAHostWindowOnlyAsAnX11Parent) {
