@@ -24,27 +24,36 @@ public:
   // Closes the editor's window when the host releases the view without removing it.
   ~IEditorView() override;
 
-  // "NSView", "HIView" and (with an X11 window back end registered) "X11EmbedWindowID" while
-  // the controller has an editor.
+  // "X11EmbedWindowID" while the controller has an editor and this binary has an X11 window
+  // back end: the one type a Linux host can give.
   Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString type) override;
   // Opens the editor's window in parent; kInvalidArgument for no parent, kResultFalse (and
   // nothing changed) without an editor, for an unsupported type, when attached already,
-  // while another view of the controller is attached, or when no window opened ("HIView"
-  // opens none). An X11 parent also needs the frame's
-  // Linux::IRunLoop: the window's descriptor and a timer are registered there until removed.
+  // while another view of the controller is attached, or when no window opened. An X11
+  // parent also needs the frame's Linux::IRunLoop: the window's descriptor and a timer are
+  // registered there until removed. "NSView" is taken only for a view of this process's own
+  // AppKit stand-in (the AAX editor container, off-screen windows), never a host's handle.
   Steinberg::tresult PLUGIN_API attached(void* parent, Steinberg::FIDString type) override;
   // Closes the window and unregisters everything from the host's run loop, which is not called
   // again; kResultFalse when the view is not attached.
   Steinberg::tresult PLUGIN_API removed() override;
   Steinberg::tresult PLUGIN_API getSize(Steinberg::ViewRect* size) override;
   Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* newSize) override;
-  // An attached X11 view's descriptor and timer move to the new frame's run loop.
+  // The editor has one size: a rect of another size is moved to it (same top left) and
+  // kResultTrue; kInvalidArgument for null.
+  Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* rect) override;
+  // An attached X11 view's descriptor and timer move to the new frame's run loop; a view
+  // left without a frame gets them back with the next one.
   Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* frame) override;
 
-  // The host's display scale: the stand-in screen's backing scale, which the editor's drawing
-  // measures (2x bitmaps above 1.9). An open X11 window is made again at the new scale and
-  // the host asked to resize. kInvalidArgument for a factor that is not above 0.
+  // The host's display scale for this view alone (other views keep theirs): its window is made
+  // at it, so the editor's drawing measures it (2x bitmaps above 1.9). An attached X11 window
+  // is made again at the new scale and the frame asked for the new size (resizeView); when
+  // the frame refuses, the old scale stays and the answer is kResultFalse. kInvalidArgument,
+  // nothing changed, for a factor that no display has: not finite, not above 0, or above
+  // kLargestContentScale.
   Steinberg::tresult PLUGIN_API setContentScaleFactor(ScaleFactor factor) override;
+  static constexpr float kLargestContentScale = 4.f;
 
   // Gives up the pointer the editor's window holds for a press (before a host's menu opens).
   void ReleasePointer();
@@ -57,6 +66,7 @@ public:
 
 private:
   IEditor* Editor() const;
+  bool CanOpenIn(void* parent, Steinberg::FIDString type);
   // True when a window opened.
   bool OpenEditorWindow(void* parent, Steinberg::FIDString type);
   void CloseEditorWindow();
@@ -64,12 +74,18 @@ private:
   void CloseHostWindow();
   bool StartEvents(Steinberg::Linux::IRunLoop* runLoop);
   void StopEvents();
-  void FollowSize();
+  // The attached X11 window made again at the view's scale, its events on the frame's loop.
+  bool ReopenX11Window();
+  bool Rescale(float factor);
+  // The editor's size in the host's units now.
+  Steinberg::ViewRect CurrentSize() const;
+  // Asks the frame for the current size when the host was told another; false when it refused.
+  bool AskForSize();
 
   IEditorController* mController;
   NSWindow* mHostWindow = nullptr;      // the window made inside an X11 parent, owned
   EditorEventSource* mEvents = nullptr; // while attached to an X11 parent
   bool mX11 = false;                    // attached to an X11 parent
   float mHostScale = 0.f;               // the host's content scale factor, 0 until it tells one
-  Steinberg::ViewRect mReportedSize;    // what getSize last told the host
+  Steinberg::ViewRect mReportedSize;    // what the host was last told (getSize, resizeView)
 };

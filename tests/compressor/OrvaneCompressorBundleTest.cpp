@@ -126,7 +126,7 @@ TEST(CompressorParameters, HostSeesTheNineParametersAndBypass) {
 }
 
 // The bundle's controller has its editor: "editor" gives a plug view of 920 x 315 points for
-// an NSView parent; any other name gives none.
+// an X11 parent, the one kind a Linux host has; any other name gives none.
 TEST(CompressorParameters, TheControllerOffersItsEditorView) {
   std::string error;
   auto session = CompressorSession::open(kBundle, error);
@@ -134,7 +134,8 @@ TEST(CompressorParameters, TheControllerOffersItsEditorView) {
   EXPECT_EQ(session->host().controller()->createView("inspector"), nullptr);
   IPlugView* view = session->host().controller()->createView("editor");
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeNSView), kResultTrue);
+  EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+  EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeNSView), kResultFalse);
   ViewRect size;
   ASSERT_EQ(view->getSize(&size), kResultOk);
   EXPECT_EQ(size.getWidth(), 920);

@@ -120,8 +120,8 @@ TEST_F(BridgeTest, PlatformTypes) {
     FIDString type;
     tresult expected;
   } cases[] = {{"X11EmbedWindowID", kResultTrue},
-               {"NSView", kResultTrue},
-               {"HIView", kResultTrue},
+               {"NSView", kResultFalse},
+               {"HIView", kResultFalse},
                {"HWND", kResultFalse},
                {"", kResultFalse},
                {nullptr, kInvalidArgument}};
@@ -167,22 +167,29 @@ TEST_F(BridgeTest, BadInputsAreAnsweredNotObeyed) {
   EXPECT_EQ(controller->guiOpened + controller->guiClosed, 0);
 }
 
-TEST_F(BridgeTest, HIViewOpensNoWindow) {
+// A Linux host has no Carbon or Cocoa view to give: "HIView", and "NSView" with a handle that
+// is no view of this process, are refused before anything opens (the editor would show
+// nowhere).
+TEST_F(BridgeTest, ParentsThatShowNothingAreRefused) {
   Attach();
   Held<IPlugView> view = CreateView();
-  // Carbon opens no window: the view is not attached and nothing changes.
-  EXPECT_EQ(view->attached(kParent, kPlatformTypeHIView), kResultFalse);
-  EXPECT_EQ(editor->hiViewWindowsOpened, 1);
+  view->setFrame(frame.get());
+  for (FIDString type : {kPlatformTypeHIView, kPlatformTypeNSView}) {
+    EXPECT_EQ(view->attached(kParent, type), kResultFalse) << type;
+    EXPECT_EQ(view->removed(), kResultFalse) << type;
+  }
+  EXPECT_EQ(editor->hiViewWindowsOpened, 0);
   EXPECT_EQ(editor->windowsOpened, 0);
-  EXPECT_EQ(controller->guiOpened, 0);
-  EXPECT_EQ(view->removed(), kResultFalse);
-  EXPECT_EQ(controller->guiClosed, 0);
+  EXPECT_EQ(controller->guiOpened + controller->guiClosed, 0);
+  EXPECT_EQ(frame->timerCount(), 0u);
+  view->setFrame(nullptr);
 }
 
 TEST_F(BridgeTest, ReleasedWhileAttachedClosesTheWindow) {
   Attach();
   Held<IPlugView> view = CreateView();
-  ASSERT_EQ(view->attached(kParent, kPlatformTypeNSView), kResultOk);
+  view->setFrame(frame.get());
+  ASSERT_EQ(view->attached(kParent, kPlatformTypeX11EmbedWindowID), kResultOk);
   EXPECT_EQ(controller->NEditorViews(), 1);
   view.reset();
   EXPECT_EQ(editor->windowsClosed, 1);
@@ -212,7 +219,9 @@ TEST_F(BridgeTest, ThePumpTimerLivesWhileTheViewIsAttached) {
   Held<IPlugView> view = CreateView();
   view->setFrame(frame.get());
   EXPECT_EQ(frame->timerCount(), 0u);
-  ASSERT_EQ(view->attached(kParent, kPlatformTypeNSView), kResultOk);
+  // A view of this process (as the AAX editor container gives) has no window tick of its own.
+  Held<NSView> parent(new NSView(NSMakeRect(0, 0, 920, 315)));
+  ASSERT_EQ(view->attached(parent.get(), kPlatformTypeNSView), kResultOk);
   ASSERT_EQ(log->timersRegistered.size(), 1u);
   EXPECT_EQ(frame->timerCount(), 1u);
   EXPECT_EQ(view->removed(), kResultOk);

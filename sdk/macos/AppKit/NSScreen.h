@@ -1,5 +1,7 @@
-// NSScreen: the display. Its backing scale factor is what a host tells the plug-in (its
-// content scale factor) or what the display's density gives; windows start with it.
+// NSScreen: the display. Its backing scale factor is the one of windows without a window
+// system. A window in a host's window has its own, which its back end keeps (the host's
+// content scale factor for that view, else the desktop's density): several editors of one
+// process may sit on displays of different densities, so no view sets the screen's.
 #pragma once
 
 #include "Foundation/NSGeometry.h"

@@ -23,8 +23,10 @@ public:
   ~NSWindow() override;
 
   // A window inside the host's parent window, through the back end kind registered for it;
-  // null when no factory of that kind is registered or it cannot make one.
-  static NSWindow* windowForHostParent(NSWindowBackend::Kind kind, void* parent, NSSize size);
+  // null when no factory of that kind is registered or it cannot make one. `scale` is the
+  // host's content scale for this window (above 0), else the back end's own rule decides.
+  static NSWindow* windowForHostParent(NSWindowBackend::Kind kind, void* parent, NSSize size,
+                                       double scale = 0.0);
   // The window that last took a click or a key while it exists, else null.
   static NSWindow* keyWindow();
   // The key window, else the newest window that has a window system: where app-modal UI and
@@ -102,6 +104,8 @@ private:
   void resizeBacking();
   void drawView(NSView* view, NSRect windowRect);
   void displayWindowRect(NSRect windowRect);
+  // The rectangle grown to whole device pixels.
+  NSRect wholePixelRect(NSRect rect) const;
   NSView* viewForPoint(NSPoint locationInWindow) const;
   void deliverMouse(NSView* view, NSEvent* event);
 

@@ -116,6 +116,11 @@ public:
   // Device pixels per point of the display the window is on (1.0 or 2.0; the host's content
   // scale factor or the display's density). NSWindow asks it when it sizes its backing store.
   virtual double backingScaleFactor() const = 0;
+  // The host told the scale of this window's display (its content scale factor for the view
+  // the window serves): the back end takes it instead of its own rule (an X11 one reads the
+  // desktop's Xft.dpi). It is this window's alone; other windows keep theirs. Called before
+  // attach; a factor at or below 0 changes nothing.
+  virtual void setBackingScaleFactor(double factor) = 0;
   // The window should come to the front and take the keyboard (a text field begins editing).
   virtual void orderFront() = 0;
 

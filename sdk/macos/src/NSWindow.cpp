@@ -43,10 +43,13 @@ NSWindow::~NSWindow() {
   CGContextRelease(backing);
 }
 
-NSWindow* NSWindow::windowForHostParent(NSWindowBackend::Kind kind, void* parent, NSSize size) {
+NSWindow* NSWindow::windowForHostParent(NSWindowBackend::Kind kind, void* parent, NSSize size,
+                                        double scale) {
   std::unique_ptr<NSWindowBackend> backend = NSWindowBackend::Create(kind, parent);
   if (!backend)
     return nullptr;
+  if (scale > 0.0)
+    backend->setBackingScaleFactor(scale);
   return new NSWindow(NSMakeRect(0, 0, size.width, size.height), std::move(backend));
 }
 
@@ -145,6 +148,15 @@ NSWindowBackend::PixelRect NSWindow::pixelRectFromRect(NSRect rect) const {
   area.width = std::max(0, right - left);
   area.height = std::max(0, bottom - top);
   return area;
+}
+
+NSRect NSWindow::wholePixelRect(NSRect rect) const {
+  const double s = backingScale;
+  const double left = std::floor(rect.origin.x * s) / s;
+  const double bottom = std::floor(rect.origin.y * s) / s;
+  const double right = std::ceil((rect.origin.x + rect.size.width) * s) / s;
+  const double top = std::ceil((rect.origin.y + rect.size.height) * s) / s;
+  return NSMakeRect(left, bottom, right - left, top - bottom);
 }
 
 NSRect NSWindow::convertRectToScreen(NSRect rect) const {
@@ -333,6 +345,9 @@ void NSWindow::displayWindowRect(NSRect windowRect) {
   windowRect = NSIntersectionRect(windowRect, NSMakeRect(0, 0, size.width, size.height));
   if (NSIsEmptyRect(windowRect) || !backing)
     return;
+  // At a scale that is not whole, an edge through a device pixel would blend the window's grey
+  // into what the views drew there before: a seam where one redraw met the next.
+  windowRect = wholePixelRect(windowRect);
   CGContextSaveGState(backing);
   CGContextScaleCTM(backing, backingScale, backingScale);
   CGContextSetRGBFillColor(backing, kWindowBackground, kWindowBackground, kWindowBackground, 1.0);

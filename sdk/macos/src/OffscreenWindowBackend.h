@@ -31,6 +31,12 @@ public:
   void* nativeHandle() const override { return const_cast<OffscreenWindowBackend*>(this); }
   void setContentSize(int pixelWidth, int pixelHeight) override;
   double backingScaleFactor() const override { return scale; }
+  // Also what a test does when the display moves to another density (the host's scale factor
+  // changes): the window takes it at its next display.
+  void setBackingScaleFactor(double factor) override {
+    if (factor > 0.0)
+      scale = factor;
+  }
   void orderFront() override { ++ordersFront; }
   void invalidate(const PixelRect& area) override;
   void present(const Pixels& pixels, const PixelRect& area) override;
@@ -46,8 +52,6 @@ public:
   bool runFilePanel(const FilePanelRequest& request, std::string& chosenPath) override;
 
   // ---- what a test does ----
-  // The display moves to another density (the host's scale factor changes).
-  void setBackingScaleFactor(double factor) { scale = factor; }
   // Input, as the window system delivers it.
   void press(NSPoint at, NSEventModifierFlags flags = 0, int clickCount = 1, bool right = false);
   void release(NSPoint at, NSEventModifierFlags flags = 0, bool right = false);

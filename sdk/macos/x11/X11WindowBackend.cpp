@@ -2,7 +2,6 @@
 
 #include "AppKit/NSEvent.h"
 #include "AppKit/NSMenu.h"
-#include "AppKit/NSScreen.h"
 #include "AppKit/NSTextField.h"
 #include "AppKit/NSView.h"
 #include "AppKit/NSWindow.h"
@@ -81,10 +80,8 @@ void X11WindowBackend::Register() {
 
 X11WindowBackend::X11WindowBackend(std::unique_ptr<X11Connection> c, Window parentWindow)
     : connection(std::move(c)), parent(parentWindow) {
-  // The host's content scale (set on the stand-in's screen) when it gave one, else the
-  // desktop's Xft.dpi.
-  const double hostScale = NSScreen::mainScreen()->backingScaleFactor();
-  scale = hostScale > 1.0 ? hostScale : connection->desktopScale();
+  // The desktop's Xft.dpi, until the host tells this window its own scale.
+  scale = connection->desktopScale();
   Display* display = connection->get();
   XSetWindowAttributes attributes{};
   attributes.event_mask = kWindowEvents;
@@ -194,6 +191,11 @@ void X11WindowBackend::setContentSize(int pixelWidth, int pixelHeight) {
 
 double X11WindowBackend::backingScaleFactor() const {
   return scale;
+}
+
+void X11WindowBackend::setBackingScaleFactor(double factor) {
+  if (factor > 0.0 && !owner)
+    scale = factor;
 }
 
 void X11WindowBackend::orderFront() {

@@ -40,6 +40,8 @@ public:
   void* nativeHandle() const override;
   void setContentSize(int pixelWidth, int pixelHeight) override;
   double backingScaleFactor() const override;
+  // The host's content scale for this window, before attach; without one, the desktop's.
+  void setBackingScaleFactor(double factor) override;
   void orderFront() override;
 
   void invalidate(const PixelRect& area) override;

@@ -23,8 +23,9 @@ std::unique_ptr<EmbeddedView> EmbeddedView::open(Vst::IEditController* controlle
   }
   ViewRect rect;
   view->getSize(&rect);
-  embedded->window_ = HostWindow::create(std::max(rect.getWidth(), 1),
-                                         std::max(rect.getHeight(), 1), error, options.background);
+  embedded->window_ =
+      HostWindow::create(std::max(rect.getWidth(), 1), std::max(rect.getHeight(), 1), error,
+                         options.background, options.x, options.y);
   if (!embedded->window_)
     return nullptr;
   embedded->frame_ = new HostFrame(embedded->loop_, *embedded->window_, options.offersRunLoop);

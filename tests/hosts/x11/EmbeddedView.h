@@ -19,6 +19,7 @@ struct EmbedOptions {
   float contentScale = 0.f;       // setContentScaleFactor before attached when > 0
   unsigned long background = 0;   // the host window's background pixel (0x00RRGGBB)
   std::uint64_t timerStretch = 1; // the host's timers fire this many times their period apart
+  int x = 0, y = 0;               // the host window's place on the screen
 };
 
 class EmbeddedView {

@@ -26,6 +26,8 @@ tresult PLUGIN_API HostFrame::resizeView(IPlugView* view, ViewRect* newSize) {
   if (!view || !newSize)
     return kInvalidArgument;
   resizes.push_back(*newSize);
+  if (refusesResizes)
+    return kResultFalse;
   window.resize(newSize->getWidth(), newSize->getHeight());
   view->onSize(newSize);
   return kResultOk;

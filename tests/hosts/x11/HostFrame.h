@@ -42,6 +42,9 @@ public:
     return intervalLog;
   }
   const std::vector<Steinberg::ViewRect>& resizeRequests() const { return resizes; }
+  // From now on resizeView is answered kResultFalse and the window keeps its size (a host whose
+  // window cannot grow); the requests are still recorded.
+  void refuseResizes() { refusesResizes = true; }
 
 private:
   void dropRegistrations();
@@ -55,6 +58,7 @@ private:
   std::vector<Steinberg::Linux::TimerInterval> intervalLog;
   std::vector<Steinberg::ViewRect> resizes;
   int calls = 0;
+  bool refusesResizes = false;
 };
 
 } // namespace orvane::x11host

@@ -10,7 +10,7 @@
 namespace orvane::x11host {
 
 std::unique_ptr<HostWindow> HostWindow::create(int width, int height, std::string& error,
-                                               unsigned long background) {
+                                               unsigned long background, int x, int y) {
   Display* display = openTestDisplay(error);
   if (!display)
     return nullptr;
@@ -27,10 +27,9 @@ std::unique_ptr<HostWindow> HostWindow::create(int width, int height, std::strin
   XSetWindowAttributes attributes{};
   attributes.background_pixel = background;
   attributes.event_mask = StructureNotifyMask;
-  // At the root's top-left corner: no window manager moves it, so window and root
-  // coordinates are the same.
+  // Where asked: no window manager moves it.
   host->window_ =
-      XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, CopyFromParent,
+      XCreateWindow(display, DefaultRootWindow(display), x, y, width, height, 0, CopyFromParent,
                     InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   XStoreName(display, host->window_, "Orvane X11 test host");
   XMapWindow(display, host->window_);

@@ -27,9 +27,9 @@ class HostWindow {
 public:
   // Null with the reason in `error` when there is no test display.
   // `background` is the window's background pixel (0x00RRGGBB on the test server's TrueColor
-  // screen).
+  // screen); x, y its place on the screen (a test shows several side by side).
   static std::unique_ptr<HostWindow> create(int width, int height, std::string& error,
-                                            unsigned long background = 0);
+                                            unsigned long background = 0, int x = 0, int y = 0);
   ~HostWindow();
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;

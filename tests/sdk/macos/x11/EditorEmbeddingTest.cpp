@@ -7,6 +7,7 @@
 // (None, Bool, Status) clash with it.
 #include <gtest/gtest.h>
 
+#include "EditorReference.h"
 #include "EditorRenderSupport.h"
 #include PLUGIN_CONTROLLER_HEADER
 #include "framework/IParam.h"
@@ -15,7 +16,6 @@
 #include "tests/hosts/x11/EmbeddedView.h"
 #include "tests/hosts/x11/Vst2EditorWindow.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -55,29 +55,6 @@ using Controller = PLUGIN_CONTROLLER;
 
 std::string Output(const std::string& name) {
   return std::string(ORVANE_TEST_OUTPUT) + "/" PLUGIN_NAME "_" + name;
-}
-
-// The editor the plug-in's own code draws off-screen at a backing scale, as RGB pixels.
-Image OffscreenRender(double scale) {
-  editortest::TurnedClock clock;
-  auto* controller = new Controller();
-  controller->initialize(nullptr);
-  editortest::AttachFolderEditor(controller, PLUGIN_BITMAPS_DIR);
-  Image image;
-  {
-    editortest::OpenEditor open(controller, scale);
-    clock.Frames(4);
-    int w = 0, h = 0;
-    const std::vector<std::uint8_t> rgba = open.Screen(w, h);
-    image = Image(w, h);
-    for (size_t i = 0; i < image.pixels.size(); ++i)
-      image.pixels[i] =
-          std::uint32_t(rgba[i * 4]) << 16 | std::uint32_t(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
-  }
-  controller->terminate();
-  controller->release();
-  StaticBitmapCache::Shared().Empty();
-  return image;
 }
 
 // A control of the layout (in 1x pixels), found in this process's copy of the editor.
@@ -164,22 +141,11 @@ class EditorScreenshot : public EditorInX11, public ::testing::WithParamInterfac
 
 TEST_P(EditorScreenshot, EqualsTheOffscreenRenderPixelForPixel) {
   const ScaleCase& c = GetParam();
-  std::string error;
-  auto desktop = HostWindow::create(4, 4, error);
-  ASSERT_TRUE(desktop) << error;
-  Display* d = desktop->display();
-  if (c.xftDpi) {
-    const std::string resources = "Xft.dpi:\t" + std::to_string(c.xftDpi) + "\n";
-    XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(resources.data()),
-                    int(resources.size()));
-    desktop->sync();
-  }
+  DesktopDpi desktop(c.xftDpi);
   EmbedOptions options;
   options.contentScale = c.hostFactor;
   auto editor = Open(options);
-  XDeleteProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER);
-  desktop->sync();
+  desktop.Clear();
   ASSERT_TRUE(editor);
   editor->settle(300);
 
