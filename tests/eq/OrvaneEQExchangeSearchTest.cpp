@@ -16,7 +16,7 @@
 // first few the failure shows.
 #include "Projects/eq/OrvaneEQEditorLayout.h"
 #include "Projects/eq/OrvaneEQParams.h"
-#include "tests/hosts/vst3/MemoryStream.h"
+#include "tests/eq/EQHalvesSupport.h"
 #include "tests/hosts/vst3/OffscreenWindows.h"
 #include "tests/hosts/vst3/Plugin.h"
 #include "tests/hosts/vst3/ShippedPlugins.h"
@@ -24,9 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -38,7 +36,8 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace orvane::testhost;
 
-constexpr ParamID kBypass = 0x10000, kPreset = 0x10001;
+using namespace eqhalves;
+
 constexpr double kSampleRate = 16000;
 constexpr int32 kBlockFrames = 512;   // one block of the hosts that process whole blocks
 constexpr int32 kSubBlockFrames = 64; // one process call of the host that splits its periods
@@ -199,31 +198,6 @@ bool WorthPlaying(const HostKind& kind, const Sequence& sequence) {
 
 // ---- the states the sequences load ----
 
-struct SavedStates {
-  std::vector<uint8_t> processor;
-  std::vector<uint8_t> controller;
-};
-
-// The bypass word and the plain values of a processor state (int32 length, 'pfft', chunk
-// version, bypass word, version word, one f64 per parameter).
-struct StateValues {
-  bool bypassed = false;
-  std::vector<double> values;
-};
-
-StateValues ReadProcessorState(const std::vector<uint8_t>& bytes) {
-  StateValues state;
-  constexpr size_t kValuesAt = 4 + 16;
-  if (bytes.size() < kValuesAt + 8 * size_t(kNumOrvaneEQParams))
-    return state;
-  int32_t bypass = 0;
-  std::memcpy(&bypass, bytes.data() + 4 + 8, 4);
-  state.bypassed = bypass != 0;
-  state.values.resize(size_t(kNumOrvaneEQParams));
-  std::memcpy(state.values.data(), bytes.data() + kValuesAt, state.values.size() * 8);
-  return state;
-}
-
 // The two programs the program choices take in turn; state a holds the first one's values.
 constexpr int kPrograms[2] = {1, 2};
 
@@ -264,26 +238,6 @@ bool MakeStates(Module& module, SavedStates (&states)[2], std::string& error) {
   return true;
 }
 
-tresult Load(IComponent& component, const std::vector<uint8_t>& bytes) {
-  auto* stream = new MemoryStream(bytes);
-  const tresult result = component.setState(stream);
-  stream->release();
-  return result;
-}
-
-tresult Load(IEditController& controller, const std::vector<uint8_t>& bytes,
-             tresult (PLUGIN_API IEditController::*road)(IBStream*)) {
-  auto* stream = new MemoryStream(bytes);
-  const tresult result = (controller.*road)(stream);
-  stream->release();
-  return result;
-}
-
-bool Near(int idx, double a, double b) {
-  const OrvaneEQParamSpec& spec = kOrvaneEQParamSpecs[idx];
-  return std::fabs(a - b) <= 1e-9 * (spec.maxValue - spec.minValue);
-}
-
 // ---- one sequence played ----
 
 // The host: it plays each edit the controller performs at the time its kind says, tells the
@@ -313,22 +267,10 @@ public:
     const StateValues processor = ReadProcessorState(plugin.processorState());
     if (processor.values.size() != size_t(kNumOrvaneEQParams))
       return " no processor state";
-    std::string found;
-    if (processor.bypassed != loaded.bypassed)
-      found += " processor:Bypass";
-    for (int i = 0; i < kNumOrvaneEQParams; ++i)
-      if (!Near(i, processor.values[size_t(i)], loaded.values[size_t(i)]))
-        found += std::string(" processor:") + kOrvaneEQParamSpecs[i].name;
-    IEditController& controller = *plugin.controller();
-    if (loaded.bypassed != (controller.getParamNormalized(kBypass) > 0.5))
-      found += " controller:Bypass";
-    for (int i = 0; i < kNumOrvaneEQParams; ++i) {
-      const double shown =
-          controller.normalizedParamToPlain(ParamID(i), controller.getParamNormalized(ParamID(i)));
-      if (!Near(i, loaded.values[size_t(i)], shown))
-        found += std::string(" controller:") + kOrvaneEQParamSpecs[i].name;
-    }
-    return found;
+    const std::string processorOff = ValuesOff(processor, loaded);
+    const std::string controllerOff = ValuesOff(Shown(*plugin.controller()), loaded);
+    return (processorOff.empty() ? "" : " processor:" + processorOff) +
+           (controllerOff.empty() ? "" : " controller:" + controllerOff);
   }
 
   // The edits the controller's load at action i sent.

@@ -6,14 +6,12 @@
 // when the session's last load was the last change of a value, both halves hold that load's
 // values: the controller's own queued edits never land on top of a loaded state unseen.
 #include "Projects/eq/OrvaneEQParams.h"
-#include "tests/hosts/vst3/MemoryStream.h"
+#include "tests/eq/EQHalvesSupport.h"
 #include "tests/hosts/vst3/Plugin.h"
 #include "tests/hosts/vst3/ShippedPlugins.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -25,48 +23,9 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace orvane::testhost;
 
-constexpr ParamID kBypass = 0x10000, kPreset = 0x10001;
+using namespace eqhalves;
+
 constexpr int32 kBlock = 64;
-
-struct SavedStates {
-  std::vector<uint8_t> processor;
-  std::vector<uint8_t> controller;
-};
-
-// The bypass word and the plain values of a processor state (int32 length, 'pfft', chunk
-// version, bypass word, version word, one f64 per parameter).
-struct StateValues {
-  bool bypassed = false;
-  std::vector<double> values;
-};
-
-StateValues ReadProcessorState(const std::vector<uint8_t>& bytes) {
-  StateValues state;
-  constexpr size_t kValuesAt = 4 + 16;
-  if (bytes.size() < kValuesAt + 8 * size_t(kNumOrvaneEQParams))
-    return state;
-  int32_t bypass = 0;
-  std::memcpy(&bypass, bytes.data() + 4 + 8, 4);
-  state.bypassed = bypass != 0;
-  state.values.resize(size_t(kNumOrvaneEQParams));
-  std::memcpy(state.values.data(), bytes.data() + kValuesAt, state.values.size() * 8);
-  return state;
-}
-
-tresult Load(IComponent& component, const std::vector<uint8_t>& bytes) {
-  auto* stream = new MemoryStream(bytes);
-  const tresult result = component.setState(stream);
-  stream->release();
-  return result;
-}
-
-tresult Load(IEditController& controller, const std::vector<uint8_t>& bytes,
-             tresult (PLUGIN_API IEditController::*road)(IBStream*)) {
-  auto* stream = new MemoryStream(bytes);
-  const tresult result = (controller.*road)(stream);
-  stream->release();
-  return result;
-}
 
 // A host as Ardour, with habits that the VST 3 interfaces allow and Ardour does not show: at
 // every block the controller's edits that are due go into the block, and the controller is told
@@ -108,7 +67,7 @@ public:
     const StateValues processor = ReadProcessorState(plugin.processorState());
     if (processor.values.size() != size_t(kNumOrvaneEQParams))
       return "no processor state";
-    return ControllerOff(processor);
+    return ValuesOff(Shown(*plugin.controller()), processor);
   }
 
   // Where either half is off the values of the session's last load, when nothing changed a
@@ -117,15 +76,10 @@ public:
     if (lastLoad < 0)
       return "";
     const StateValues loaded = ReadProcessorState(saved[size_t(lastLoad)].processor);
-    const StateValues processor = ReadProcessorState(plugin.processorState());
-    std::string found;
-    if (processor.bypassed != loaded.bypassed)
-      found += " processor:Bypass";
-    for (int i = 0; i < kNumOrvaneEQParams; ++i)
-      if (!Near(i, processor.values[size_t(i)], loaded.values[size_t(i)]))
-        found += std::string(" processor:") + kOrvaneEQParamSpecs[i].name;
-    const std::string controller = ControllerOff(loaded);
-    return found + (controller.empty() ? "" : " controller:" + controller);
+    const std::string processor = ValuesOff(ReadProcessorState(plugin.processorState()), loaded);
+    const std::string controller = ValuesOff(Shown(*plugin.controller()), loaded);
+    return (processor.empty() ? "" : " processor:" + processor) +
+           (controller.empty() ? "" : " controller:" + controller);
   }
 
   int Late() const { return late; }
@@ -139,26 +93,6 @@ private:
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
   double Uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); }
-
-  static bool Near(int idx, double a, double b) {
-    const OrvaneEQParamSpec& spec = kOrvaneEQParamSpecs[idx];
-    return std::fabs(a - b) <= 1e-9 * (spec.maxValue - spec.minValue);
-  }
-
-  // The parameters whose value the controller shows differently from `state`.
-  std::string ControllerOff(const StateValues& state) {
-    IEditController& controller = *plugin.controller();
-    std::string found;
-    if (state.bypassed != (controller.getParamNormalized(kBypass) > 0.5))
-      found += " Bypass";
-    for (int i = 0; i < kNumOrvaneEQParams; ++i) {
-      const double shown =
-          controller.normalizedParamToPlain(ParamID(i), controller.getParamNormalized(ParamID(i)));
-      if (!Near(i, state.values[size_t(i)], shown))
-        found += std::string(" ") + kOrvaneEQParamSpecs[i].name;
-    }
-    return found;
-  }
 
   void Block(bool automate) {
     const std::vector<EditCall>& edits = plugin.log().edits;
