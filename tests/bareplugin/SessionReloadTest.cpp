@@ -347,19 +347,24 @@ TEST(SessionReload, ALateAnswerCoversOnlyTheEditsItNames) {
   toController->release();
 }
 
-// A host that plays each edit the controller performs `late` blocks after the block that begins
-// next, and tells the controller the value when it plays it.
+// A host that plays each edit the controller performs at a process call of its kind's choosing,
+// and tells the controller the value when it plays it: in calls of `call` frames, `delay`
+// frames of audio after the call that begins next, or, with a period, at the start of the next
+// period.
 class LateHost {
 public:
-  LateHost(Rig& rig, int late) : rig(rig), late(late) {}
+  LateHost(Rig& rig, int call, int64_t delay, int period = 0)
+      : rig(rig), call(call), delay(delay), period(period) {}
+  // Calls of 64 frames; edits played `late` calls after the call that begins next.
+  LateHost(Rig& rig, int late) : LateHost(rig, 64, int64_t(late) * 64) {}
 
   void Block() {
     for (const auto& edit : rig.handler->edits)
-      due.push_back({next + late, edit.first, edit.second});
+      due.push_back({DueAt(), edit.first, edit.second});
     rig.handler->edits.clear();
     std::vector<Due> waiting;
     for (const Due& edit : due) {
-      if (edit.block > next) {
+      if (edit.frame > frames) {
         waiting.push_back(edit);
         continue;
       }
@@ -368,11 +373,17 @@ public:
       rig.controller->setParamNormalized(edit.id, edit.value);
     }
     due = std::move(waiting);
-    ++next;
-    rig.Process(64);
+    rig.Process(call);
+    frames += call;
   }
 
-  // Blocks until every edit performed so far has been played, and one more.
+  // Calls until `n` frames more have been processed.
+  void Audio(int64_t n) {
+    for (int64_t end = frames + n; frames < end;)
+      Block();
+  }
+
+  // Calls until every edit performed so far has been played, and one more.
   void Drain() {
     while (!due.empty() || !rig.handler->edits.empty())
       Block();
@@ -381,13 +392,22 @@ public:
 
 private:
   struct Due {
-    int block;
+    int64_t frame; // the start of the call that plays it
     ParamID id;
     ParamValue value;
   };
+
+  int64_t DueAt() const {
+    if (period > 0)
+      return (frames + period - 1) / period * period;
+    return frames + delay;
+  }
+
   Rig& rig;
-  int late;
-  int next = 0; // the block that begins next
+  int call;
+  int64_t delay;
+  int period;
+  int64_t frames = 0; // the audio processed so far
   std::vector<Due> due;
 };
 
@@ -449,64 +469,6 @@ TEST(SessionReload, ALoadIsKeptWhateverTheOrderAndWhenTheHostPlaysTheEdits) {
   }
 }
 
-// A host that plays each of the controller's edits at a process call of its own choosing, as
-// late as its kind allows: calls of `call` frames, and an edit played either in the last call
-// that begins within half a second of audio after it was queued, or, with a period, at the
-// start of the next period.
-class AudioLateHost {
-public:
-  AudioLateHost(Rig& rig, int call, int period) : rig(rig), call(call), period(period) {}
-
-  void Call() {
-    for (const auto& edit : rig.handler->edits)
-      due.push_back({DueAt(), edit.first, edit.second});
-    rig.handler->edits.clear();
-    std::vector<Due> waiting;
-    for (const Due& edit : due) {
-      if (edit.frame > frames) {
-        waiting.push_back(edit);
-        continue;
-      }
-      int32 index = 0;
-      rig.inChanges.addParameterData(edit.id, index)->addPoint(0, edit.value, index);
-      rig.controller->setParamNormalized(edit.id, edit.value);
-    }
-    due = std::move(waiting);
-    rig.Process(call);
-    frames += call;
-  }
-
-  void Audio(int64_t n) {
-    for (int64_t end = frames + n; frames < end;)
-      Call();
-  }
-
-  void Drain() {
-    while (!due.empty() || !rig.handler->edits.empty())
-      Call();
-    Call();
-  }
-
-private:
-  struct Due {
-    int64_t frame; // the start of the call that plays it
-    ParamID id;
-    ParamValue value;
-  };
-
-  int64_t DueAt() const {
-    if (period > 0)
-      return (frames + period - 1) / period * period;
-    return frames + (kHalfSecond / call) * call;
-  }
-
-  static constexpr int64_t kHalfSecond = 24000;
-  Rig& rig;
-  int call, period;
-  int64_t frames = 0; // the audio processed so far
-  std::vector<Due> due;
-};
-
 // Edits played late are counted in audio: hosts with calls of 32 to 4096 frames that play the
 // controller's edits half a second late, and hosts that take them once per period of up to 8192
 // frames in calls of 64, keep every load made any time after a preset choice, in either order;
@@ -524,7 +486,8 @@ TEST(SessionReload, ALoadIsKeptWhenTheHostPlaysEditsUpToHalfASecondLate) {
                      << Name(order) << ", load " << afterChoice << " frames after the choice");
         Rig rig;
         rig.Activate(kSample32, kind.call);
-        AudioLateHost host(rig, kind.call, kind.period);
+        // The last call that begins within half a second after the edit, or the next period.
+        LateHost host(rig, kind.call, 24000 / kind.call * kind.call, kind.period);
         host.Audio(kind.call * 3 / 2 + kind.period / 2); // the choice falls inside a period
         rig.controller->setParamNormalized(kPreset, 0.0);
         host.Audio(afterChoice);
